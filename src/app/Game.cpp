@@ -1,0 +1,105 @@
+#include "app/Game.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "app/PlaceholderView.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/Log.h"
+#include "engine/Window.h"
+#include "scenes/Scenes.h"
+
+namespace app {
+
+namespace {
+uint64_t ClockSeed() { return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()); }
+}  // namespace
+
+std::string StorePath(const Options& options) {
+    if (!options.store.empty()) return options.store;
+    if (const char* env = std::getenv("KITEDUEL_STORE"); env && *env) return env;
+    char* folder = SDL_GetPrefPath(KITEDUEL_COMPANY_NAME, KITEDUEL_PRODUCT_NAME);
+    if (!folder) {
+        engine::Log::Error(std::string("No per-user save folder (") + SDL_GetError() + "); progress will not be kept");
+        return "";
+    }
+    std::string path = std::string(folder) + "progress.db";
+    SDL_free(folder);
+    return path;
+}
+
+Game::Game(const Options& options) : options_(options) {
+    const std::string path = StorePath(options_);
+    store_ = path.empty() ? engine::ProgressStore::InMemory() : engine::ProgressStore::Open(path);
+    engine_ = std::make_unique<engine::Engine>(options_.seed.value_or(ClockSeed()));
+    engine_->Provide<engine::ProgressStore>(store_.get());
+    // Drawing happens for windowed runs, and for screenshots even when headless timing is asked for.
+    drawing_ = !options_.headless || !options_.screenshot.empty();
+    engine_->SetHeadless(!drawing_);
+    scenes::RegisterScenes(*engine_);
+}
+
+Game::~Game() {
+    engine_.reset();
+    store_.reset();
+}
+
+bool Game::OpenWindow() {
+    auto& window = engine_->module<engine::Window>();
+    engine_->module<PlaceholderView>();
+    const bool visible = !options_.headless && engine::Window::DisplayAvailable();
+    return window.Open(KITEDUEL_PRODUCT_NAME, 1280, 720, visible);
+}
+
+int Game::Run() {
+    if (drawing_ && !OpenWindow()) return 1;
+    const std::string first = options_.scene.empty() ? scenes::kFirstScene : options_.scene;
+    if (!engine_->HasScene(first)) {
+        engine::Log::Error("Unknown scene '" + first + "'");
+        return 2;
+    }
+    engine_->LoadScene(first);
+    // The load happens at the end of a frame: step one empty frame so the scene is live.
+    engine_->Step(0.0f);
+    Loop();
+    return 0;
+}
+
+void Game::Loop() {
+    auto* window = engine_->findModule<engine::Window>();
+    const bool fixedStep = options_.headless;
+    uint64_t last = SDL_GetPerformanceCounter();
+    for (long frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
+        const uint64_t start = SDL_GetPerformanceCounter();
+        float delta = engine::HeadlessRunner::kFrameTime;
+        if (!fixedStep) {
+            delta = float(double(start - last) / double(SDL_GetPerformanceFrequency()));
+            // A long stall (a dragged window) must not fling the kite: cap one frame's time.
+            if (frame == 0 || delta > 0.1f) delta = frame == 0 ? engine::HeadlessRunner::kFrameTime : 0.1f;
+        }
+        last = start;
+        engine_->Step(delta);
+        const bool lastFrame = engine_->quitRequested() || (options_.frames >= 0 && frame + 1 == options_.frames);
+        if (window && lastFrame && !options_.screenshot.empty()) {
+            if (window->SaveScreenshot(options_.screenshot)) engine::Log::Info("Screenshot saved to " + options_.screenshot);
+        }
+        if (window) window->Present();
+        if (engine_->quitRequested()) break;
+        if (!fixedStep) PaceFrame(start);
+    }
+}
+
+void Game::PaceFrame(uint64_t frameStart) const {
+    const int fps = engine_->time().targetFrameRate();
+    if (fps <= 0) return;
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    const double target = 1.0 / fps;
+    double spent = double(SDL_GetPerformanceCounter() - frameStart) / frequency;
+    if (spent + 0.002 < target) SDL_Delay(Uint32((target - spent - 0.001) * 1000.0));
+    while (double(SDL_GetPerformanceCounter() - frameStart) / frequency < target) {
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+#include <memory>
+
+#include "app/Options.h"
+#include "engine/Engine.h"
+#include "engine/ProgressStore.h"
+
+namespace app {
+
+// The whole program for one run: services built here and handed in, then the frame loop.
+class Game {
+public:
+    explicit Game(const Options& options);
+    ~Game();
+    int Run();  // exit status
+
+private:
+    bool OpenWindow();
+    void Loop();
+    void PaceFrame(uint64_t frameStart) const;
+
+    Options options_;
+    std::unique_ptr<engine::ProgressStore> store_;
+    std::unique_ptr<engine::Engine> engine_;
+    bool drawing_ = false;
+};
+
+// Where the save file lives: --store, then KITEDUEL_STORE, then the per-user save folder.
+std::string StorePath(const Options& options);
+
+}  // namespace app

@@ -1,0 +1,75 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+template <typename T>
+bool ParseNumber(const std::string& text, T* out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, *out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+}  // namespace
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error) {
+    Options options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string* out) {
+            if (i + 1 >= args.size()) {
+                *error = arg + " needs a value";
+                return false;
+            }
+            *out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--frames") {
+            if (!value(&text)) return std::nullopt;
+            if (!ParseNumber(text, &options.frames) || options.frames < 0) {
+                *error = "--frames needs a whole number of frames, not '" + text + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--seed") {
+            uint64_t seed = 0;
+            if (!value(&text)) return std::nullopt;
+            if (!ParseNumber(text, &seed)) {
+                *error = "--seed needs a whole number, not '" + text + "'";
+                return std::nullopt;
+            }
+            options.seed = seed;
+        } else if (arg == "--screenshot") {
+            if (!value(&options.screenshot)) return std::nullopt;
+        } else if (arg == "--scene") {
+            if (!value(&options.scene)) return std::nullopt;
+        } else if (arg == "--store") {
+            if (!value(&options.store)) return std::nullopt;
+        } else if (arg == "--now") {
+            if (!value(&options.now)) return std::nullopt;
+        } else {
+            *error = "Unknown option '" + arg + "' (see --help)";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+std::string UsageText() {
+    return "Usage: kiteduel [options]\n"
+           "  --headless           no window and no audio; fixed 1/60 s frames, as fast as possible\n"
+           "  --frames N           stop after N frames\n"
+           "  --screenshot F.png   save the last frame as PNG (works without a display)\n"
+           "  --scene NAME         the scene to start in\n"
+           "  --store PATH         the save file (also KITEDUEL_STORE; default: the per-user save folder)\n"
+           "  --seed N             seed of the random source (default: from the clock)\n"
+           "  --now \"YYYY-MM-DD HH:MM\"  start the device clock at this local time\n"
+           "  --help               this text\n";
+}
+
+}  // namespace app

@@ -1,0 +1,150 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Input.h"
+#include "engine/Random.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+class Engine;
+
+// A part of the engine that takes part in the frame (physics, UI events, audio, drawing).
+// Modules are created on first use and called in the order they were created.
+class Module {
+public:
+    virtual ~Module() = default;
+    virtual void PlatformEvents() {}       // step 1: input and UI events
+    virtual void PhysicsStep(float) {}     // step 2: physics with the frame time
+    virtual void EndOfFrame() {}           // after destroys and scene loads
+    virtual void Render() {}               // step 7, windowed or screenshot runs only
+    virtual void ObjectDestroyed(GameObject&) {}  // before an object is freed
+    virtual void SceneChanged() {}         // after a scene load
+};
+
+// A background scene load: built at once, switched to only once released.
+class SceneLoad {
+public:
+    bool allowSceneActivation = false;  // release the switch
+    bool isDone() const { return done_; }
+    float progress() const { return done_ ? 1.0f : 0.9f; }
+    const std::string& sceneName() const { return name_; }
+
+private:
+    friend class Engine;
+    std::string name_;
+    std::unique_ptr<Scene> staged_;
+    bool done_ = false;
+};
+
+// The frame loop and everything it owns. One thread; see DESIGN.md for the frame order.
+class Engine {
+public:
+    using SceneBuilder = std::function<void(Scene&)>;
+
+    explicit Engine(uint64_t seed = 1);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Time& time() { return time_; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+    RoutineScheduler& routines() { return routines_; }
+    bool headless() const { return headless_; }
+    void SetHeadless(bool headless) { headless_ = headless; }
+
+    // Scenes
+    void RegisterScene(std::string name, SceneBuilder builder);
+    bool HasScene(std::string_view name) const;
+    void LoadScene(std::string_view name);  // replaces the scene at the end of this frame
+    std::shared_ptr<SceneLoad> LoadSceneAsync(std::string_view name);
+    Scene& scene() { return *scene_; }
+    Scene& persistentScene() { return *persistent_; }
+    int sceneLoads() const { return sceneLoads_; }
+
+    // Objects
+    GameObject* Find(std::string_view name) const;  // active objects, scene and persistent
+    void Destroy(GameObject* object, float delaySeconds = 0.0f);  // at the end of the frame (or later)
+    void MarkPersistent(GameObject& object);  // survives scene loads; moves the whole tree
+    bool IsPersistent(const GameObject& object) const;
+
+    // Frame
+    void Step(float unscaledDelta);  // one whole frame
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Modules the engine owns, and services handed in from outside (not owned).
+    template <typename T>
+    T& module() {
+        auto it = moduleIndex_.find(typeid(T));
+        if (it != moduleIndex_.end()) return static_cast<T&>(*modules_[it->second]);
+        auto m = std::make_unique<T>(*this);
+        T& ref = *m;
+        moduleIndex_[typeid(T)] = modules_.size();
+        modules_.push_back(std::move(m));
+        return ref;
+    }
+    template <typename T>
+    T* findModule() const {
+        auto it = moduleIndex_.find(typeid(T));
+        return it == moduleIndex_.end() ? nullptr : static_cast<T*>(modules_[it->second].get());
+    }
+    template <typename T>
+    void Provide(T* service) {
+        services_[typeid(T)] = service;
+    }
+    template <typename T>
+    T* service() const {
+        auto it = services_.find(typeid(T));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // Component bookkeeping (called by GameObject).
+    void Register(Component* c);
+    void NotifyDestroyed(GameObject& object);
+
+private:
+    void StartNewComponents();
+    void UpdateComponents();
+    void FlushDestroys();
+    void FlushSceneLoad();
+    void DestroyNow(GameObject& object);
+    void DestroyScene(Scene& scene);
+    std::unique_ptr<Scene> Build(const std::string& name);
+    void CompactComponents();
+
+    Time time_;
+    Random random_;
+    Input input_;
+    RoutineScheduler routines_{time_};
+    bool headless_ = true;
+    bool quitRequested_ = false;
+
+    std::map<std::string, SceneBuilder, std::less<>> builders_;
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> scene_;
+    std::string pendingLoad_;
+    std::vector<std::shared_ptr<SceneLoad>> asyncLoads_;
+    int sceneLoads_ = 0;
+
+    std::vector<Ref<Component>> components_;  // creation order
+    uint64_t nextOrder_ = 0;
+    size_t deadComponents_ = 0;
+    bool destroyQueued_ = false;
+
+    std::vector<std::unique_ptr<Module>> modules_;
+    std::unordered_map<std::type_index, size_t> moduleIndex_;
+    std::unordered_map<std::type_index, void*> services_;
+};
+
+}  // namespace engine

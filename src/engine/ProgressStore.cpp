@@ -1,0 +1,366 @@
+#include "engine/ProgressStore.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The kind column: 1 int, 2 float, 3 text (the variant's index + 1). Rows with any other kind are skipped.
+constexpr int kKindInt = 1;
+constexpr int kKindFloat = 2;
+constexpr int kKindText = 3;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kUpsert =
+    "INSERT INTO entries (key, kind, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+
+const char* KindName(std::size_t index) {
+    static constexpr const char* kNames[] = {"int", "float", "text"};
+    return kNames[index];
+}
+
+// Floats compare by bits so that -0.0 over 0.0 (or a NaN) is still written.
+template <typename T>
+bool SameValue(const T& a, const T& b) {
+    if constexpr (std::is_same_v<T, float>)
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    else
+        return a == b;
+}
+
+bool IsBadFile(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Built by appending: g++ 12 warns falsely (-Wrestrict) on "'" + std::string(key).
+std::string Quoted(std::string_view key) {
+    std::string quoted;
+    quoted.reserve(key.size() + 2);
+    quoted.append(1, '\'').append(key).append(1, '\'');
+    return quoted;
+}
+
+// "<path>.corrupt-20250101-120000", with a counter if that name is taken already.
+std::string AsideName(const std::string& path) {
+    char stamp[32] = "unknown-time";
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local) != nullptr) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string base = path + ".corrupt-" + stamp;
+    std::string name = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(name, ec) || fs::exists(name + "-wal", ec); ++n) name = base + "-" + std::to_string(n);
+    return name;
+}
+
+// Moves the file and its journal aside together (so the pair still opens), and drops the shared-memory
+// index, which SQLite rebuilds. A stale journal left at the path would be replayed into the fresh store.
+bool MoveAside(const std::string& path, std::string* aside, std::string* error) {
+    *aside = AsideName(path);
+    std::error_code ec;
+    fs::rename(path, *aside, ec);
+    if (ec) {
+        *error = ec.message();
+        return false;
+    }
+    for (const char* suffix : {"-wal", "-journal"}) {
+        const std::string from = path + suffix;
+        if (!fs::exists(from, ec)) continue;
+        fs::rename(from, *aside + suffix, ec);
+        if (ec) fs::remove(from, ec);
+    }
+    fs::remove(path + "-shm", ec);
+    return true;
+}
+
+// Steps a statement that needs no bindings; the first column of the first row lands in *first.
+int RunSql(sqlite3* db, const char* sql, std::string* first = nullptr) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    bool gotFirst = false;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (first != nullptr && !gotFirst) {
+            const unsigned char* text = sqlite3_column_text(stmt, 0);
+            *first = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+            gotFirst = true;
+        }
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+}  // namespace
+
+std::unique_ptr<ProgressStore> ProgressStore::InMemory() { return std::unique_ptr<ProgressStore>(new ProgressStore); }
+
+std::unique_ptr<ProgressStore> ProgressStore::Open(const std::string& path) {
+    std::unique_ptr<ProgressStore> store(new ProgressStore);
+    if (path.empty()) {
+        Log::Error("ProgressStore: no save path given; running in memory, nothing will be saved this run");
+        return store;
+    }
+    std::string reason;
+    OpenResult result = store->TryOpen(path, &reason);
+    if (result == OpenResult::kNotAStore) {
+        std::string aside, moveError;
+        if (!MoveAside(path, &aside, &moveError)) {
+            Log::Error("ProgressStore: " + path + " is not a valid store (" + reason + ") and could not be moved aside (" +
+                       moveError + "); running in memory, nothing will be saved this run");
+            return store;
+        }
+        Log::Error("ProgressStore: " + path + " is not a valid store (" + reason + "); moved it to " + aside +
+                   " and started a fresh store");
+        result = store->TryOpen(path, &reason);
+        if (result == OpenResult::kNotAStore) result = OpenResult::kCannotOpen;  // a fresh file should never be bad
+    }
+    if (result != OpenResult::kOk) {
+        Log::Error("ProgressStore: cannot open " + path + " (" + reason +
+                   "); running in memory, nothing will be saved this run");
+        return store;
+    }
+    store->path_ = path;
+    Log::Info("ProgressStore: opened " + path + " with " + std::to_string(store->entries_.size()) + " keys");
+    return store;
+}
+
+ProgressStore::~ProgressStore() { Close(); }
+
+void ProgressStore::Close() {
+    sqlite3_finalize(upsert_);
+    upsert_ = nullptr;
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+ProgressStore::OpenResult ProgressStore::TryOpen(const std::string& path, std::string* reason) {
+    auto fail = [&](OpenResult result, std::string why) {
+        *reason = std::move(why);
+        Close();
+        entries_.clear();
+        return result;
+    };
+    auto failRc = [&](int rc) {
+        return fail(IsBadFile(rc) ? OpenResult::kNotAStore : OpenResult::kCannotOpen,
+                    db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    };
+
+    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) return failRc(rc);
+    sqlite3_extended_result_codes(db_, 1);
+    const char* file = sqlite3_db_filename(db_, "main");
+    if (file == nullptr || *file == '\0') return fail(OpenResult::kCannotOpen, "not a file path");
+    if (sqlite3_db_readonly(db_, "main") == 1) return fail(OpenResult::kCannotOpen, "the file is read-only");
+    // Another copy of the game could hold the lock for a moment; do not stall a frame for long.
+    sqlite3_busy_timeout(db_, 250);
+
+    // Look before changing anything, so a foreign file is moved aside untouched.
+    OpenResult schema = CheckSchema(reason);
+    if (schema != OpenResult::kOk) return fail(schema, *reason);
+    std::string check;
+    if ((rc = RunSql(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) return failRc(rc);
+    if (check != "ok") return fail(OpenResult::kNotAStore, "integrity check: " + check);
+
+    std::string mode;
+    if ((rc = RunSql(db_, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return failRc(rc);
+    if (mode != "wal") Log::Info("ProgressStore: " + path + " keeps journal mode " + mode + " (WAL unavailable)");
+    // NORMAL: in WAL a commit is in the OS's hands once it returns, so a killed process loses nothing;
+    // only a power cut can drop the last few commits. FULL would fsync every write and stall frames.
+    if ((rc = RunSql(db_, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return failRc(rc);
+    if ((rc = RunSql(db_, kCreateTable)) != SQLITE_OK) return failRc(rc);
+    if ((rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr)) != SQLITE_OK)
+        return failRc(rc);
+
+    OpenResult rows = LoadRows(reason);
+    if (rows != OpenResult::kOk) return fail(rows, *reason);
+    return OpenResult::kOk;
+}
+
+// A store holds our one table and nothing else; an empty database is a fresh store.
+ProgressStore::OpenResult ProgressStore::CheckSchema(std::string* reason) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                                -1, &stmt, nullptr);
+    bool haveTable = false;
+    std::string stranger;
+    while ((rc == SQLITE_OK || rc == SQLITE_ROW) && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        if (name == "entries")
+            haveTable = true;
+        else if (stranger.empty())
+            stranger = name;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        *reason = sqlite3_errmsg(db_);
+        return IsBadFile(rc) ? OpenResult::kNotAStore : OpenResult::kCannotOpen;
+    }
+    if (!stranger.empty()) {
+        *reason = "unexpected table or index '" + stranger + "'";
+        return OpenResult::kNotAStore;
+    }
+    if (!haveTable) return OpenResult::kOk;
+
+    static constexpr const char* kColumns[] = {"key", "kind", "value"};
+    rc = sqlite3_prepare_v2(db_, "SELECT name, pk FROM pragma_table_info('entries') ORDER BY cid", -1, &stmt, nullptr);
+    int count = 0;
+    bool match = true;
+    while ((rc == SQLITE_OK || rc == SQLITE_ROW) && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        const bool pk = sqlite3_column_int(stmt, 1) != 0;
+        if (count >= 3 || name != kColumns[count] || pk != (count == 0)) match = false;
+        ++count;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        *reason = sqlite3_errmsg(db_);
+        return IsBadFile(rc) ? OpenResult::kNotAStore : OpenResult::kCannotOpen;
+    }
+    if (!match || count != 3) {
+        *reason = "table 'entries' has the wrong columns";
+        return OpenResult::kNotAStore;
+    }
+    return OpenResult::kOk;
+}
+
+ProgressStore::OpenResult ProgressStore::LoadRows(std::string* reason) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM entries", -1, &stmt, nullptr);
+    while ((rc == SQLITE_OK || rc == SQLITE_ROW) && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) {
+            Log::Error("ProgressStore: skipped a row of " + std::string(sqlite3_db_filename(db_, "main")) +
+                       " whose key is not text");
+            continue;
+        }
+        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                        static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+        const int valueType = sqlite3_column_type(stmt, 2);
+        const sqlite3_int64 kind = sqlite3_column_type(stmt, 1) == SQLITE_INTEGER ? sqlite3_column_int64(stmt, 1) : 0;
+        std::string problem;
+        Entry entry{.value = 0, .saved = true};
+        if (kind == kKindInt) {
+            const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+            if (valueType != SQLITE_INTEGER)
+                problem = "int row without an integer value";
+            else if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+                problem = "int value " + std::to_string(v) + " out of range";
+            else
+                entry.value = static_cast<int>(v);
+        } else if (kind == kKindFloat) {
+            if (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)
+                entry.value = static_cast<float>(sqlite3_column_double(stmt, 2));
+            else
+                problem = "float row without a number";
+        } else if (kind == kKindText) {
+            if (valueType == SQLITE_TEXT)
+                entry.value = std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)),
+                                          static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)));
+            else
+                problem = "text row without text";
+        } else {
+            const unsigned char* raw = sqlite3_column_text(stmt, 1);
+            problem = "unknown kind " + std::string(raw != nullptr ? reinterpret_cast<const char*>(raw) : "NULL");
+        }
+        if (!problem.empty()) {
+            Log::Error("ProgressStore: skipped key " + Quoted(key) + " in " + sqlite3_db_filename(db_, "main") + ": " +
+                       problem);
+            continue;
+        }
+        entries_.insert_or_assign(std::move(key), std::move(entry));
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        *reason = sqlite3_errmsg(db_);
+        return IsBadFile(rc) ? OpenResult::kNotAStore : OpenResult::kCannotOpen;
+    }
+    return OpenResult::kOk;
+}
+
+int ProgressStore::GetInt(std::string_view key) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return 0;
+    const int* v = std::get_if<int>(&it->second.value);
+    return v != nullptr ? *v : 0;
+}
+
+float ProgressStore::GetFloat(std::string_view key) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return 0.0f;
+    const float* v = std::get_if<float>(&it->second.value);
+    return v != nullptr ? *v : 0.0f;
+}
+
+std::string ProgressStore::GetString(std::string_view key) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return {};
+    const std::string* v = std::get_if<std::string>(&it->second.value);
+    return v != nullptr ? *v : std::string();
+}
+
+void ProgressStore::SetInt(std::string_view key, int value) { Set(key, value); }
+void ProgressStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+void ProgressStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+
+void ProgressStore::Set(std::string_view key, Value value) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+        it = entries_.emplace(std::string(key), Entry{.value = std::move(value), .saved = false}).first;
+    } else {
+        Entry& entry = it->second;
+        if (entry.value.index() == value.index()) {
+            // Rewriting what the file already holds costs a transaction and changes nothing.
+            const bool same = std::visit(
+                [&](const auto& old) { return SameValue(old, std::get<std::decay_t<decltype(old)>>(value)); },
+                entry.value);
+            if (same && entry.saved) return;
+        } else {
+            Log::Info("ProgressStore: key " + Quoted(key) + " changed kind from " + KindName(entry.value.index()) +
+                      " to " + KindName(value.index()));
+        }
+        entry.value = std::move(value);
+    }
+    it->second.saved = Save(key, it->second.value);
+}
+
+bool ProgressStore::Save(std::string_view key, const Value& value) {
+    if (db_ == nullptr) return false;
+    // An empty view may carry a null pointer, which SQLite would bind as NULL rather than "".
+    sqlite3_bind_text(upsert_, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, static_cast<int>(value.index()) + 1);
+    if (const int* i = std::get_if<int>(&value))
+        sqlite3_bind_int(upsert_, 3, *i);
+    else if (const float* f = std::get_if<float>(&value))
+        sqlite3_bind_double(upsert_, 3, static_cast<double>(*f));
+    else {
+        const std::string& s = std::get<std::string>(value);
+        sqlite3_bind_text(upsert_, 3, s.c_str(), static_cast<int>(s.size()), SQLITE_STATIC);
+    }
+    const int rc = sqlite3_step(upsert_);
+    const std::string error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+    if (rc != SQLITE_DONE) {
+        Log::Error("ProgressStore: could not save key " + Quoted(key) + " to " + path_ + " (" + error +
+                   "); the value is kept in memory for this run");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// The game's persistent key-value store: integers, floats and texts under text keys.
+//
+// Reads come from memory. Every write goes to the SQLite file at once, as its own transaction, so a
+// process killed at any moment keeps every write that had returned. Absent keys read 0, 0.0f or "".
+//
+// Each key is meant to hold one kind. Reading a key as another kind gives that kind's default; writing
+// it as another kind replaces the old value and kind (last write wins), with a log line, because a
+// key changing kind is almost always a typo somewhere.
+//
+// Opening never fails: a file that is not a valid store is moved aside and a fresh one started; a
+// path that cannot be opened leaves the store running in memory. Both are logged.
+class ProgressStore {
+public:
+    static std::unique_ptr<ProgressStore> Open(const std::string& path);
+    static std::unique_ptr<ProgressStore> InMemory();
+
+    ~ProgressStore();
+    ProgressStore(const ProgressStore&) = delete;
+    ProgressStore& operator=(const ProgressStore&) = delete;
+
+    int GetInt(std::string_view key) const;
+    void SetInt(std::string_view key, int value);
+    float GetFloat(std::string_view key) const;
+    void SetFloat(std::string_view key, float value);
+    std::string GetString(std::string_view key) const;
+    void SetString(std::string_view key, std::string_view value);
+
+    // True while writes reach a file; path() is that file, or empty when the store lives in memory.
+    bool persistent() const { return db_ != nullptr; }
+    const std::string& path() const { return path_; }
+
+private:
+    using Value = std::variant<int, float, std::string>;
+    struct Entry {
+        Value value;
+        bool saved = false;  // the file holds exactly this value
+    };
+    // Transparent hashing so lookups by string_view do not build a std::string.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    enum class OpenResult { kOk, kNotAStore, kCannotOpen };
+
+    ProgressStore() = default;
+    OpenResult TryOpen(const std::string& path, std::string* reason);
+    OpenResult CheckSchema(std::string* reason);
+    OpenResult LoadRows(std::string* reason);
+    void Close();
+    void Set(std::string_view key, Value value);
+    bool Save(std::string_view key, const Value& value);
+
+    std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> entries_;
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+// Position, rotation and scale, local to the parent. Axes: +Z forward, +Y up, +X right.
+// Euler angles are degrees in 0 … 360, applied Z first, then X, then Y.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return owner_; }
+
+    glm::vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    glm::quat localRotation() const { return localRotation_; }
+    void SetLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); }
+    glm::vec3 localScale() const { return localScale_; }
+    void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+
+    glm::vec3 position() const;  // world position
+    void SetPosition(glm::vec3 world);
+    glm::quat rotation() const;  // world rotation
+    void SetRotation(glm::quat world);
+    glm::vec3 eulerAngles() const;  // world rotation as Euler degrees, each 0 … 360
+    void SetEulerAngles(glm::vec3 degrees);
+    glm::vec3 localEulerAngles() const;
+    void SetLocalEulerAngles(glm::vec3 degrees);
+
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+
+    void Translate(glm::vec3 delta, Space space = Space::Self);  // Self: along the object's own axes
+    void Rotate(glm::vec3 eulerDegrees, Space space = Space::Self);
+    void LookAt(glm::vec3 worldTarget, glm::vec3 worldUp = {0, 1, 0});
+
+    glm::mat4 localToWorld() const;
+    glm::vec3 TransformPoint(glm::vec3 local) const { return glm::vec3(localToWorld() * glm::vec4(local, 1)); }
+
+    Transform* parent() const { return parent_; }
+    void SetParent(Transform* parent, bool keepWorld = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    Transform* root();
+
+    static glm::quat FromEuler(glm::vec3 degrees);  // Z, then X, then Y
+    static glm::vec3 ToEuler(glm::quat q);          // inverse of FromEuler, each angle 0 … 360
+    static glm::quat LookRotation(glm::vec3 forward, glm::vec3 up = {0, 1, 0});
+
+private:
+    GameObject& owner_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace engine

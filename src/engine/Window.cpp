@@ -1,0 +1,140 @@
+#include "engine/Window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+bool ToKey(SDL_Keycode code, Key* key) {
+    switch (code) {
+        case SDLK_LEFT: *key = Key::Left; return true;
+        case SDLK_RIGHT: *key = Key::Right; return true;
+        case SDLK_UP: *key = Key::Up; return true;
+        case SDLK_DOWN: *key = Key::Down; return true;
+        case SDLK_w: *key = Key::W; return true;
+        case SDLK_a: *key = Key::A; return true;
+        case SDLK_s: *key = Key::S; return true;
+        case SDLK_d: *key = Key::D; return true;
+        case SDLK_SPACE: *key = Key::Space; return true;
+        case SDLK_ESCAPE: *key = Key::Escape; return true;
+        case SDLK_AC_BACK: *key = Key::Escape; return true;
+        case SDLK_RETURN: *key = Key::Enter; return true;
+        default: return false;
+    }
+}
+
+// The mouse is pointer 0; fingers get ids of their own that never clash with it.
+constexpr long kMousePointer = 0;
+long FingerPointer(SDL_FingerID id) { return static_cast<long>(id) + 1000; }
+}  // namespace
+
+Window::~Window() { Close(); }
+
+bool Window::DisplayAvailable() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) return false;
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+bool Window::Open(const std::string& title, int width, int height, bool visible) {
+    if (!DisplayAvailable() && !std::getenv("SDL_VIDEODRIVER")) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("Cannot start SDL video: ") + SDL_GetError());
+        return false;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window_) {
+        Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
+        Close();
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    return true;
+}
+
+void Window::Close() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    renderer_ = nullptr;
+    window_ = nullptr;
+}
+
+void Window::PlatformEvents() {
+    if (!window_) return;
+    Input& input = engine_.input();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        Key key{};
+        switch (e.type) {
+            case SDL_QUIT: engine_.Quit(); break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && ToKey(e.key.keysym.sym, &key)) input.PressKey(key);
+                break;
+            case SDL_KEYUP:
+                if (ToKey(e.key.keysym.sym, &key)) input.ReleaseKey(key);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    input.PointerDown(kMousePointer, {float(e.button.x), float(e.button.y)});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    input.PointerMove(kMousePointer, {float(e.motion.x), float(e.motion.y)});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    input.PointerUp(kMousePointer, {float(e.button.x), float(e.button.y)});
+                break;
+            case SDL_FINGERDOWN:
+                input.PointerDown(FingerPointer(e.tfinger.fingerId), {e.tfinger.x * width_, e.tfinger.y * height_});
+                break;
+            case SDL_FINGERMOTION:
+                input.PointerMove(FingerPointer(e.tfinger.fingerId), {e.tfinger.x * width_, e.tfinger.y * height_});
+                break;
+            case SDL_FINGERUP:
+                input.PointerUp(FingerPointer(e.tfinger.fingerId), {e.tfinger.x * width_, e.tfinger.y * height_});
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+                break;
+            default: break;
+        }
+    }
+}
+
+void Window::Render() {
+    if (!renderer_) return;
+    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+}
+
+void Window::Present() {
+    if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+bool Window::SaveScreenshot(const std::string& path) {
+    if (!renderer_) return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return false;
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
+    if (ok) ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!ok) Log::Error("Cannot save the screenshot '" + path + "': " + SDL_GetError());
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+
+#include "engine/Engine.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+// The game's window and SDL renderer, and the platform events that feed Input.
+// Created only for windowed or screenshot runs; headless runs have none.
+class Window : public Module {
+public:
+    explicit Window(Engine& engine) : engine_(engine) {}
+    ~Window() override;
+
+    // Opens a window of that size; with no display, SDL's offscreen driver stands in.
+    bool Open(const std::string& title, int width, int height, bool visible);
+    bool open() const { return renderer_ != nullptr; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    void PlatformEvents() override;  // keys, mouse and touch into Input; close quits
+    void Render() override;          // clears the frame; the drawing modules follow
+    void Present();                  // shows the frame (called after the engine step)
+    bool SaveScreenshot(const std::string& path);  // the last drawn frame as PNG
+
+    // True when there is a display to open a real window on.
+    static bool DisplayAvailable();
+
+private:
+    void Close();
+
+    Engine& engine_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "scenes/Scenes.h"
+
+namespace scenes {
+
+namespace {
+// Until the play scene exists: a kite on its string against the sky, drawn by the app.
+void BuildPlaceholder(engine::Scene& scene) {
+    engine::GameObject& kite = scene.CreateObject("Kite");
+    kite.transform().SetPosition({0.0f, 3.0f, 10.0f});
+    scene.CreateObject("Anchor").transform().SetPosition({0.0f, -3.0f, 10.0f});
+}
+}  // namespace
+
+void RegisterScenes(engine::Engine& engine) { engine.RegisterScene("Placeholder", BuildPlaceholder); }
+
+}  // namespace scenes

@@ -1,0 +1,184 @@
+#include "engine/ProgressStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "engine/Log.h"
+#include "support/TempDir.h"
+
+namespace engine {
+namespace {
+
+using testsupport::TempDir;
+
+TEST(ProgressStore, AbsentKeysAndOtherKindsReadDefaults) {
+    auto store = ProgressStore::InMemory();
+    EXPECT_EQ(store->GetInt("MISSING"), 0);
+    EXPECT_EQ(store->GetFloat("MISSING"), 0.0f);
+    EXPECT_EQ(store->GetString("MISSING"), "");
+    store->SetInt("COINS", 42);
+    store->SetFloat("VOL", 0.5f);
+    store->SetString("DAY", "Monday");
+    EXPECT_EQ(store->GetInt("COINS"), 42);
+    EXPECT_EQ(store->GetFloat("VOL"), 0.5f);
+    EXPECT_EQ(store->GetString("DAY"), "Monday");
+    EXPECT_EQ(store->GetFloat("COINS"), 0.0f);
+    EXPECT_EQ(store->GetString("COINS"), "");
+    EXPECT_EQ(store->GetInt("VOL"), 0);
+    EXPECT_EQ(store->GetInt("DAY"), 0);
+    EXPECT_FALSE(store->persistent());
+}
+
+TEST(ProgressStore, ValuesSurviveReopenIncludingAwkwardKeysAndTexts) {
+    TempDir dir;
+    const std::string path = dir.File("progress.db");
+    const std::string quote = "it's \"quoted\"; DROP TABLE entries; --";
+    {
+        auto store = ProgressStore::Open(path);
+        ASSERT_TRUE(store->persistent());
+        store->SetInt("LEVEL", 7);
+        store->SetInt("LEVEL", 8);
+        store->SetFloat("VOLUME", 0.25f);
+        store->SetString(quote, quote);
+        store->SetString("EMPTY", "");
+        store->SetInt("NEG", -2147483647 - 1);
+    }
+    auto store = ProgressStore::Open(path);
+    EXPECT_EQ(store->GetInt("LEVEL"), 8);
+    EXPECT_EQ(store->GetFloat("VOLUME"), 0.25f);
+    EXPECT_EQ(store->GetString(quote), quote);
+    EXPECT_EQ(store->GetString("EMPTY"), "");
+    EXPECT_EQ(store->GetInt("NEG"), -2147483647 - 1);
+}
+
+TEST(ProgressStore, AnotherProcessReadsWhatThisOneWrote) {
+    TempDir dir;
+    const std::string path = dir.File("progress.db");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = ProgressStore::Open(path);
+        store->SetInt("TOTAL_COINS", 1234);
+        store->SetString("ACCEPT_DAY", "Friday");
+        _exit(store->persistent() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    auto store = ProgressStore::Open(path);
+    EXPECT_EQ(store->GetInt("TOTAL_COINS"), 1234);
+    EXPECT_EQ(store->GetString("ACCEPT_DAY"), "Friday");
+}
+
+TEST(ProgressStore, KillDuringABurstLosesNoReturnedWrite) {
+    TempDir dir;
+    const std::string path = dir.File("progress.db");
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeFds[0]);
+        Log::SetQuiet(true);
+        auto store = ProgressStore::Open(path);
+        for (int i = 1;; ++i) {
+            store->SetInt("KEY_" + std::to_string(i), i);
+            store->SetInt("LAST", i);
+            // Report only after both writes have returned.
+            if (write(pipeFds[1], &i, sizeof i) != sizeof i) _exit(1);
+        }
+    }
+    close(pipeFds[1]);
+    int last = 0;
+    int reported = 0;
+    while (last < 300 && read(pipeFds[0], &reported, sizeof reported) == sizeof reported) last = reported;
+    kill(child, SIGKILL);
+    // Drain whatever the child reported before it died: those writes had returned too.
+    while (read(pipeFds[0], &reported, sizeof reported) == sizeof reported) last = reported;
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    auto store = ProgressStore::Open(path);
+    ASSERT_GE(last, 300);
+    EXPECT_GE(store->GetInt("LAST"), last);
+    for (int i = 1; i <= last; ++i) ASSERT_EQ(store->GetInt("KEY_" + std::to_string(i)), i) << "write " << i;
+}
+
+TEST(ProgressStore, InvalidFilesAreMovedAsideAndAFreshStoreStarts) {
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    const std::string header = std::string("SQLite format 3") + '\0';
+    const std::vector<Case> cases = {
+        {"garbage", "this is not a database at all, just some bytes of a broken save\n"},
+        {"truncated", header + std::string(40, '\x01')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.File("progress.db");
+        std::ofstream(path, std::ios::binary) << c.content;
+        Log::Capture capture;
+        auto store = ProgressStore::Open(path);
+        EXPECT_TRUE(store->persistent());
+        EXPECT_TRUE(capture.Contains("moved it to " + path + ".corrupt-"));
+        store->SetInt("LEVEL", 3);
+        int asideFiles = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            if (entry.path().filename().string().find("progress.db.corrupt-") == 0) {
+                ++asideFiles;
+                std::ifstream in(entry.path(), std::ios::binary);
+                std::string kept((std::istreambuf_iterator<char>(in)), {});
+                EXPECT_EQ(kept, c.content) << "the bad file is kept as it was";
+            }
+        EXPECT_EQ(asideFiles, 1);
+        EXPECT_EQ(ProgressStore::Open(path)->GetInt("LEVEL"), 3);
+    }
+}
+
+TEST(ProgressStore, WrongSchemaIsMovedAside) {
+    TempDir dir;
+    const std::string path = dir.File("progress.db");
+    const std::string make = "sqlite3 '" + path + "' 'CREATE TABLE entries (a, b); INSERT INTO entries VALUES (1, 2);'";
+    if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "sqlite3 CLI not installed";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    Log::Capture capture;
+    auto store = ProgressStore::Open(path);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_TRUE(capture.Contains("is not a valid store"));
+    EXPECT_EQ(store->GetInt("a"), 0);
+}
+
+TEST(ProgressStore, UnwritableFolderRunsInMemoryAndSaysSo) {
+    Log::Capture capture;
+    auto store = ProgressStore::Open("/proc/kiteduel-no-such-folder/progress.db");
+    EXPECT_FALSE(store->persistent());
+    EXPECT_TRUE(capture.Contains("running in memory"));
+    store->SetInt("LEVEL", 2);
+    EXPECT_EQ(store->GetInt("LEVEL"), 2);
+}
+
+TEST(ProgressStore, SqliteCommandLineReadsTheFile) {
+    if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "sqlite3 CLI not installed";
+    TempDir dir;
+    const std::string path = dir.File("progress.db");
+    ProgressStore::Open(path)->SetInt("TOTAL_COINS", 77);
+    const std::string cmd = "sqlite3 '" + path + "' \"SELECT value FROM entries WHERE key = 'TOTAL_COINS'\"";
+    FILE* out = popen(cmd.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    char buffer[64] = {};
+    ASSERT_NE(fgets(buffer, sizeof buffer, out), nullptr);
+    EXPECT_EQ(pclose(out), 0);
+    EXPECT_EQ(std::string(buffer), "77\n");
+}
+
+}  // namespace
+}  // namespace engine

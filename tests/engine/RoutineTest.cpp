@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/HeadlessRunner.h"
+
+namespace engine {
+namespace {
+
+// Marks the frame at which each step of its routine ran.
+class Timed : public Component {
+public:
+    std::vector<long> marks;
+    bool finished = false;
+    Routine WaitThenMark(float seconds) {
+        marks.push_back(engine().time().frameCount());
+        co_await Wait(seconds);
+        marks.push_back(engine().time().frameCount());
+        co_await NextFrame();
+        marks.push_back(engine().time().frameCount());
+        finished = true;
+    }
+};
+
+struct RoutineFixture : ::testing::Test {
+    Engine engine;
+    HeadlessRunner run{engine};
+    GameObject& obj = engine.scene().CreateObject("Owner");
+    Timed* timed = obj.AddComponent<Timed>();
+};
+
+TEST_F(RoutineFixture, RunsToFirstWaitAtOnceThenResumesAfterGameTime) {
+    run.Frames(1);
+    timed->StartRoutine(timed->WaitThenMark(1.6f));
+    ASSERT_EQ(timed->marks, (std::vector<long>{1}));
+    run.Frames(95);
+    EXPECT_EQ(timed->marks.size(), 1u) << "1.6 s is 96 frames of 1/60 s";
+    run.Frames(1);
+    EXPECT_EQ(timed->marks, (std::vector<long>{1, 97}));
+    run.Frames(1);
+    EXPECT_EQ(timed->marks, (std::vector<long>{1, 97, 98}));
+    EXPECT_EQ(engine.routines().running(), 0);
+}
+
+TEST_F(RoutineFixture, TimeScaleZeroHoldsTheWait) {
+    timed->StartRoutine(timed->WaitThenMark(0.5f));
+    engine.time().SetTimeScale(0.0f);
+    run.Frames(300);
+    EXPECT_EQ(timed->marks.size(), 1u);
+    EXPECT_FLOAT_EQ(engine.time().deltaTime(), 0.0f);
+    EXPECT_GT(engine.time().unscaledTime(), 4.9);
+    engine.time().SetTimeScale(1.0f);
+    run.Frames(29);
+    EXPECT_EQ(timed->marks.size(), 1u);
+    run.Frames(1);
+    EXPECT_EQ(timed->marks.size(), 2u);
+}
+
+TEST(Routine, EndsWhenOwnerIsDestroyedDeactivatedOrStopped) {
+    enum class Ending { Destroy, Deactivate, Stop };
+    for (Ending ending : {Ending::Destroy, Ending::Deactivate, Ending::Stop}) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        Engine engine;
+        HeadlessRunner run(engine);
+        GameObject& obj = engine.scene().CreateObject("Owner");
+        Timed* timed = obj.AddComponent<Timed>();
+        timed->StartRoutine(timed->WaitThenMark(0.1f));
+        EXPECT_EQ(engine.routines().running(), 1);
+        if (ending == Ending::Destroy) engine.Destroy(&obj);
+        if (ending == Ending::Deactivate) obj.SetActive(false);
+        if (ending == Ending::Stop) timed->StopAllRoutines();
+        run.Frames(1);
+        EXPECT_EQ(engine.routines().running(), 0);
+        if (ending != Ending::Destroy) {
+            obj.SetActive(true);
+            run.Frames(20);
+            EXPECT_EQ(timed->marks.size(), 1u) << "an ended routine never resumes";
+        }
+    }
+}
+
+TEST_F(RoutineFixture, RoutinesResumeInTheOrderTheyStarted) {
+    std::vector<int> order;
+    struct Orderer : Component {
+        std::vector<int>* order;
+        Routine Mark(int id) {
+            co_await Wait(0.1f);
+            order->push_back(id);
+        }
+    };
+    auto* o = obj.AddComponent<Orderer>();
+    o->order = &order;
+    for (int id : {3, 1, 2}) o->StartRoutine(o->Mark(id));
+    run.Frames(10);
+    EXPECT_EQ(order, (std::vector<int>{3, 1, 2}));
+}
+
+TEST_F(RoutineFixture, RoutineCannotStartOnInactiveObject) {
+    obj.SetActive(false);
+    timed->StartRoutine(timed->WaitThenMark(0.1f));
+    EXPECT_TRUE(timed->marks.empty());
+    EXPECT_EQ(engine.routines().running(), 0);
+}
+
+}  // namespace
+}  // namespace engine

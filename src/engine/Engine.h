@@ -10,6 +10,7 @@
 
 #include "engine/Input.h"
 #include "engine/Random.h"
+#include "engine/RenderSettings.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -60,6 +61,7 @@ public:
     Random& random() { return random_; }
     Input& input() { return input_; }
     RoutineScheduler& routines() { return routines_; }
+    RenderSettings& renderSettings() { return renderSettings_; }
     bool headless() const { return headless_; }
     void SetHeadless(bool headless) { headless_ = headless; }
 
@@ -127,6 +129,7 @@ private:
     Random random_;
     Input input_;
     RoutineScheduler routines_{time_};
+    RenderSettings renderSettings_;
     bool headless_ = true;
     bool quitRequested_ = false;
 

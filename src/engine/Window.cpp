@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/Log.h"
+#include "engine/ui/Ui.h"
 
 namespace engine {
 
@@ -62,6 +63,7 @@ bool Window::Open(const std::string& title, int width, int height, bool visible)
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    engine_.module<Ui>().SetScreenSize(width_, height_);
     return true;
 }
 
@@ -108,7 +110,10 @@ void Window::PlatformEvents() {
                 input.PointerUp(FingerPointer(e.tfinger.fingerId), {e.tfinger.x * width_, e.tfinger.y * height_});
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+                    engine_.module<Ui>().SetScreenSize(width_, height_);
+                }
                 break;
             default: break;
         }

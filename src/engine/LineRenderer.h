@@ -1,0 +1,29 @@
+#pragma once
+#include <array>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/Component.h"
+#include "engine/Material.h"
+
+namespace engine {
+
+// A straight line between two points in world space, drawn as a thin strip; shown while enabled.
+class LineRenderer : public Component {
+public:
+    float startWidth = 0.02f;
+    float endWidth = 0.02f;
+    glm::vec4 startColor{1.0f};
+    glm::vec4 endColor{1.0f};
+    MaterialRef material;
+
+    glm::vec3 GetPosition(int index) const { return points_[Clamp(index)]; }
+    void SetPosition(int index, glm::vec3 world) { points_[Clamp(index)] = world; }
+    int positionCount() const { return 2; }
+
+private:
+    static size_t Clamp(int i) { return i <= 0 ? 0 : 1; }
+    std::array<glm::vec3, 2> points_{};
+};
+
+}  // namespace engine

@@ -83,7 +83,8 @@ void Game::Loop() {
         engine_->Step(delta);
         const bool lastFrame = engine_->quitRequested() || (options_.frames >= 0 && frame + 1 == options_.frames);
         if (window && lastFrame && !options_.screenshot.empty()) {
-            if (window->SaveScreenshot(options_.screenshot)) engine::Log::Info("Screenshot saved to " + options_.screenshot);
+            if (window->SaveScreenshot(options_.screenshot))
+                engine::Log::Info("Screenshot saved to " + options_.screenshot);
         }
         if (window) window->Present();
         if (engine_->quitRequested()) break;

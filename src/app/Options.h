@@ -9,12 +9,12 @@ namespace app {
 // The command line of build/kiteduel.
 struct Options {
     bool headless = false;
-    long frames = -1;                 // stop after this many frames; -1 runs until quit
-    std::string screenshot;           // PNG of the last frame
-    std::string scene;                // empty: the game's first scene
-    std::string store;                // empty: KITEDUEL_STORE, then the per-user save folder
-    std::optional<uint64_t> seed;     // empty: from the clock
-    std::string now;                  // "YYYY-MM-DD HH:MM" local start time of the device clock
+    long frames = -1;              // stop after this many frames; -1 runs until quit
+    std::string screenshot;        // PNG of the last frame
+    std::string scene;             // empty: the game's first scene
+    std::string store;             // empty: KITEDUEL_STORE, then the per-user save folder
+    std::optional<uint64_t> seed;  // empty: from the clock
+    std::string now;               // "YYYY-MM-DD HH:MM" local start time of the device clock
     bool help = false;
 };
 

@@ -26,7 +26,7 @@ public:
 
     void AddClip(std::string name, Clip clip) { clips_[std::move(name)] = std::move(clip); }
     bool Play(std::string_view name);  // from its start; false (and a log line) for an unknown clip
-    void Stop();                        // back to the pose the clip started from
+    void Stop();                       // back to the pose the clip started from
     bool isPlaying() const { return playing_ != nullptr; }
     const std::string& playingName() const { return playingName_; }
 

@@ -24,10 +24,10 @@ public:
     Engine& engine() const;
 
     bool enabled() const { return enabled_; }
-    void SetEnabled(bool on);                   // OnEnable/OnDisable when this changes what runs
+    void SetEnabled(bool on);  // OnEnable/OnDisable when this changes what runs
     bool isActiveAndEnabled() const;
 
-    void StartRoutine(Routine routine);         // runs it at once up to its first wait
+    void StartRoutine(Routine routine);  // runs it at once up to its first wait
     void StopAllRoutines();
 
 protected:

@@ -205,8 +205,8 @@ void Engine::FlushSceneLoad() {
         scene_.reset();
         next = Build(name);
     } else {
-        auto it = std::find_if(asyncLoads_.begin(), asyncLoads_.end(),
-                               [](const auto& l) { return l->allowSceneActivation; });
+        auto it =
+            std::find_if(asyncLoads_.begin(), asyncLoads_.end(), [](const auto& l) { return l->allowSceneActivation; });
         if (it == asyncLoads_.end()) return;
         std::shared_ptr<SceneLoad> load = *it;
         asyncLoads_.erase(it);

@@ -24,12 +24,12 @@ class Engine;
 class Module {
 public:
     virtual ~Module() = default;
-    virtual void PlatformEvents() {}       // step 1: input and UI events
-    virtual void PhysicsStep(float) {}     // step 2: physics with the frame time
-    virtual void EndOfFrame() {}           // after destroys and scene loads
-    virtual void Render() {}               // step 7, windowed or screenshot runs only
+    virtual void PlatformEvents() {}              // step 1: input and UI events
+    virtual void PhysicsStep(float) {}            // step 2: physics with the frame time
+    virtual void EndOfFrame() {}                  // after destroys and scene loads
+    virtual void Render() {}                      // step 7, windowed or screenshot runs only
     virtual void ObjectDestroyed(GameObject&) {}  // before an object is freed
-    virtual void SceneChanged() {}         // after a scene load
+    virtual void SceneChanged() {}                // after a scene load
 };
 
 // A background scene load: built at once, switched to only once released.
@@ -75,9 +75,9 @@ public:
     int sceneLoads() const { return sceneLoads_; }
 
     // Objects
-    GameObject* Find(std::string_view name) const;  // active objects, scene and persistent
+    GameObject* Find(std::string_view name) const;                // active objects, scene and persistent
     void Destroy(GameObject* object, float delaySeconds = 0.0f);  // at the end of the frame (or later)
-    void MarkPersistent(GameObject& object);  // survives scene loads; moves the whole tree
+    void MarkPersistent(GameObject& object);                      // survives scene loads; moves the whole tree
     bool IsPersistent(const GameObject& object) const;
 
     // Frame

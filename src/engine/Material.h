@@ -12,7 +12,8 @@ struct Material {
     glm::vec4 color{1.0f};
     std::string texture;
 
-    static std::shared_ptr<Material> Make(std::string name, std::string texture = {}, glm::vec4 color = glm::vec4(1.0f)) {
+    static std::shared_ptr<Material> Make(std::string name, std::string texture = {},
+                                          glm::vec4 color = glm::vec4(1.0f)) {
         auto m = std::make_shared<Material>();
         m->name = std::move(name);
         m->texture = std::move(texture);

@@ -120,8 +120,9 @@ std::unique_ptr<ProgressStore> ProgressStore::Open(const std::string& path) {
     if (result == OpenResult::kNotAStore) {
         std::string aside, moveError;
         if (!MoveAside(path, &aside, &moveError)) {
-            Log::Error("ProgressStore: " + path + " is not a valid store (" + reason + ") and could not be moved aside (" +
-                       moveError + "); running in memory, nothing will be saved this run");
+            Log::Error("ProgressStore: " + path + " is not a valid store (" + reason +
+                       ") and could not be moved aside (" + moveError +
+                       "); running in memory, nothing will be saved this run");
             return store;
         }
         Log::Error("ProgressStore: " + path + " is not a valid store (" + reason + "); moved it to " + aside +
@@ -160,8 +161,8 @@ ProgressStore::OpenResult ProgressStore::TryOpen(const std::string& path, std::s
                     db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     };
 
-    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return failRc(rc);
     sqlite3_extended_result_codes(db_, 1);
     const char* file = sqlite3_db_filename(db_, "main");
@@ -195,8 +196,8 @@ ProgressStore::OpenResult ProgressStore::TryOpen(const std::string& path, std::s
 // A store holds our one table and nothing else; an empty database is a fresh store.
 ProgressStore::OpenResult ProgressStore::CheckSchema(std::string* reason) {
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
-                                -1, &stmt, nullptr);
+    int rc = sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'", -1,
+                                &stmt, nullptr);
     bool haveTable = false;
     std::string stranger;
     while ((rc == SQLITE_OK || rc == SQLITE_ROW) && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {

@@ -16,8 +16,8 @@ class Time;
 class Routine {
 public:
     struct promise_type {
-        double wakeTime = 0.0;   // game time at which a wait is over
-        long wakeFrame = 0;      // never resume before this frame
+        double wakeTime = 0.0;  // game time at which a wait is over
+        long wakeFrame = 0;     // never resume before this frame
         const Time* time = nullptr;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }

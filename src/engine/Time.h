@@ -5,10 +5,10 @@ namespace engine {
 // Frame time and the time scale. One per engine; pause lives here and nowhere else.
 class Time {
 public:
-    float deltaTime() const { return scaledDelta_; }  // game time of the last frame (0 while paused)
-    float unscaledDeltaTime() const { return delta_; }   // wall duration of the last frame
-    double time() const { return time_; }                // game time since start
-    double unscaledTime() const { return unscaled_; }    // wall time since start
+    float deltaTime() const { return scaledDelta_; }    // game time of the last frame (0 while paused)
+    float unscaledDeltaTime() const { return delta_; }  // wall duration of the last frame
+    double time() const { return time_; }               // game time since start
+    double unscaledTime() const { return unscaled_; }   // wall time since start
     long frameCount() const { return frames_; }
 
     float timeScale() const { return scale_; }

@@ -13,19 +13,44 @@ namespace engine {
 namespace {
 bool ToKey(SDL_Keycode code, Key* key) {
     switch (code) {
-        case SDLK_LEFT: *key = Key::Left; return true;
-        case SDLK_RIGHT: *key = Key::Right; return true;
-        case SDLK_UP: *key = Key::Up; return true;
-        case SDLK_DOWN: *key = Key::Down; return true;
-        case SDLK_w: *key = Key::W; return true;
-        case SDLK_a: *key = Key::A; return true;
-        case SDLK_s: *key = Key::S; return true;
-        case SDLK_d: *key = Key::D; return true;
-        case SDLK_SPACE: *key = Key::Space; return true;
-        case SDLK_ESCAPE: *key = Key::Escape; return true;
-        case SDLK_AC_BACK: *key = Key::Escape; return true;
-        case SDLK_RETURN: *key = Key::Enter; return true;
-        default: return false;
+        case SDLK_LEFT:
+            *key = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+            *key = Key::Right;
+            return true;
+        case SDLK_UP:
+            *key = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            *key = Key::Down;
+            return true;
+        case SDLK_w:
+            *key = Key::W;
+            return true;
+        case SDLK_a:
+            *key = Key::A;
+            return true;
+        case SDLK_s:
+            *key = Key::S;
+            return true;
+        case SDLK_d:
+            *key = Key::D;
+            return true;
+        case SDLK_SPACE:
+            *key = Key::Space;
+            return true;
+        case SDLK_ESCAPE:
+            *key = Key::Escape;
+            return true;
+        case SDLK_AC_BACK:
+            *key = Key::Escape;
+            return true;
+        case SDLK_RETURN:
+            *key = Key::Enter;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -81,7 +106,9 @@ void Window::PlatformEvents() {
     while (SDL_PollEvent(&e)) {
         Key key{};
         switch (e.type) {
-            case SDL_QUIT: engine_.Quit(); break;
+            case SDL_QUIT:
+                engine_.Quit();
+                break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat && ToKey(e.key.keysym.sym, &key)) input.PressKey(key);
                 break;
@@ -115,7 +142,8 @@ void Window::PlatformEvents() {
                     engine_.module<Ui>().SetScreenSize(width_, height_);
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }

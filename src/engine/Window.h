@@ -22,9 +22,9 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-    void PlatformEvents() override;  // keys, mouse and touch into Input; close quits
-    void Render() override;          // clears the frame; the drawing modules follow
-    void Present();                  // shows the frame (called after the engine step)
+    void PlatformEvents() override;                // keys, mouse and touch into Input; close quits
+    void Render() override;                        // clears the frame; the drawing modules follow
+    void Present();                                // shows the frame (called after the engine step)
     bool SaveScreenshot(const std::string& path);  // the last drawn frame as PNG
 
     // True when there is a display to open a real window on.

@@ -1,5 +1,3 @@
-#include "engine/ProgressStore.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,6 +7,7 @@
 #include <fstream>
 
 #include "engine/Log.h"
+#include "engine/ProgressStore.h"
 #include "support/TempDir.h"
 
 namespace engine {

@@ -17,7 +17,7 @@ public:
 
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
-    float handleRange = 1.0f;  // of the half size: how far the stick travels for a full deflection
+    float handleRange = 1.0f;   // of the half size: how far the stick travels for a full deflection
     Ref<GameObject> indicator;  // the direction arrow
     Ref<GameObject> handle;     // the knob, moved with the finger (a Widget's position)
 

@@ -2,8 +2,8 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/ui/Ui.h"
 #include "engine/Transform.h"
+#include "engine/ui/Ui.h"
 
 namespace engine {
 

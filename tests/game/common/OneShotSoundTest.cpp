@@ -1,8 +1,7 @@
-#include "game/common/OneShotSound.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/HeadlessRunner.h"
+#include "game/common/OneShotSound.h"
 
 namespace game {
 namespace {

@@ -1,8 +1,7 @@
-#include "game/common/SingleInstance.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/HeadlessRunner.h"
+#include "game/common/SingleInstance.h"
 
 namespace game {
 namespace {

@@ -35,6 +35,7 @@ Game::Game(const Options& options) : options_(options) {
     store_ = path.empty() ? engine::ProgressStore::InMemory() : engine::ProgressStore::Open(path);
     engine_ = std::make_unique<engine::Engine>(options_.seed.value_or(ClockSeed()));
     engine_->Provide<engine::ProgressStore>(store_.get());
+    device_.ProvideTo(*engine_);
     // Drawing happens for windowed runs, and for screenshots even when headless timing is asked for.
     drawing_ = !options_.headless || !options_.screenshot.empty();
     engine_->SetHeadless(!drawing_);

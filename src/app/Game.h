@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "app/DesktopDevice.h"
 #include "app/Options.h"
 #include "engine/Engine.h"
 #include "engine/ProgressStore.h"
@@ -21,6 +22,7 @@ private:
 
     Options options_;
     std::unique_ptr<engine::ProgressStore> store_;
+    DesktopDevice device_;
     std::unique_ptr<engine::Engine> engine_;
     bool drawing_ = false;
 };

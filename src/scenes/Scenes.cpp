@@ -1,5 +1,7 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/LoadingScene.h"
+
 namespace scenes {
 
 namespace {
@@ -11,6 +13,9 @@ void BuildPlaceholder(engine::Scene& scene) {
 }
 }  // namespace
 
-void RegisterScenes(engine::Engine& engine) { engine.RegisterScene("Placeholder", BuildPlaceholder); }
+void RegisterScenes(engine::Engine& engine) {
+    engine.RegisterScene("Placeholder", BuildPlaceholder);
+    engine.RegisterScene(kLoadingScene, BuildLoading);
+}
 
 }  // namespace scenes

@@ -1,0 +1,11 @@
+#include "app/DesktopDevice.h"
+
+namespace app {
+
+void DesktopDevice::ProvideTo(engine::Engine& engine) {
+    engine.Provide<services::AppIdentity>(&identity_);
+    engine.Provide<services::ShareSheet>(&shareSheet_);
+    engine.Provide<services::UrlOpener>(&urlOpener_);
+}
+
+}  // namespace app

@@ -1,0 +1,25 @@
+#include "services/desktop/DesktopUrlOpener.h"
+
+#include <SDL.h>
+
+#include "engine/Log.h"
+
+namespace services {
+
+DesktopUrlOpener::DesktopUrlOpener()
+    : launcher_([](const std::string& url) {
+          if (SDL_OpenURL(url.c_str()) == 0) return true;
+          engine::Log::Error("Open URL: the system could not open '" + url + "' (" + SDL_GetError() + ")");
+          return false;
+      }) {}
+
+bool DesktopUrlOpener::Open(const std::string& url) {
+    if (!IsWebUrl(url)) {
+        engine::Log::Error("Open URL: refused '" + url + "': only http:// and https:// pages are opened");
+        return false;
+    }
+    engine::Log::Info("Open URL: " + url);
+    return launcher_(url);
+}
+
+}  // namespace services

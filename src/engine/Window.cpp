@@ -150,6 +150,13 @@ void Window::PlatformEvents() {
 
 void Window::Render() {
     if (!renderer_) return;
+    // The phone's never-sleep setting: keep the screen saver away while it is on.
+    if (engine_.time().neverSleep() == bool(SDL_IsScreenSaverEnabled())) {
+        if (engine_.time().neverSleep())
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+    }
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);

@@ -55,6 +55,13 @@ void GameObject::RefreshRunning() {
     for (GameObject* child : children()) child->RefreshRunning();
 }
 
+void GameObject::SendTriggerEnter(BoxCollider& other) {
+    // A handler may add components: go by index over the ones there now.
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count && i < components_.size(); ++i)
+        if (components_[i]->running_) components_[i]->OnTriggerEnter(other);
+}
+
 void GameObject::Expire() {
     for (auto& c : components_) c->EndLifetime();
     EndLifetime();

@@ -59,6 +59,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Physics: a box of this object began to overlap `other`; every running component hears it.
+    void SendTriggerEnter(BoxCollider& other);
 
 private:
     friend class Scene;

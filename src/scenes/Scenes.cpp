@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/KiteFlyScene.h"
 #include "scenes/LoadingScene.h"
 
 namespace scenes {
@@ -16,6 +17,7 @@ void BuildPlaceholder(engine::Scene& scene) {
 void RegisterScenes(engine::Engine& engine) {
     engine.RegisterScene("Placeholder", BuildPlaceholder);
     engine.RegisterScene(kLoadingScene, BuildLoading);
+    engine.RegisterScene("Kite_Fly", BuildKiteFly);
 }
 
 }  // namespace scenes

@@ -1,0 +1,260 @@
+#include "engine/physics/Physics.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine {
+
+namespace {
+constexpr int kLayers = 16;
+// Below this half extent a box has no volume and takes no part.
+constexpr float kMinHalfExtent = 1e-5f;
+
+btVector3 ToBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
+glm::vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
+
+// The scale an object shows in the world: the lengths of its transformed axes.
+glm::vec3 WorldScale(const Transform& t) {
+    const glm::mat4 m = t.localToWorld();
+    return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+}
+
+uint64_t PairKey(uint32_t a, uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (uint64_t(a) << 32) | b;
+}
+
+int ClampLayer(int layer) {
+    if (layer >= 0 && layer < kLayers) return layer;
+    Log::Error("Collider layer " + std::to_string(layer) + " is outside 0 … 15; using layer 0");
+    return 0;
+}
+}  // namespace
+
+// One box in the world. The shape is a unit box scaled to the collider's size every step, so a
+// string volume that changes length each frame costs no allocation.
+struct ColliderSlot {
+    ColliderSlot() : shape(btVector3(0.5f, 0.5f, 0.5f)) {
+        shape.setMargin(0.0f);
+        object.setCollisionShape(&shape);
+        object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        object.setActivationState(DISABLE_DEACTIVATION);
+        object.setUserPointer(this);
+    }
+    BoxCollider* component = nullptr;
+    Ref<BoxCollider> handle;
+    uint32_t id = 0;
+    int layer = 0;
+    bool inWorld = false;
+    btBoxShape shape;
+    btCollisionObject object;
+};
+
+struct BodySlot {
+    explicit BodySlot(float mass)
+        : body(btRigidBody::btRigidBodyConstructionInfo(std::max(mass, 1e-3f), nullptr, &shape)) {
+        body.setActivationState(DISABLE_DEACTIVATION);
+    }
+    RigidBody* component = nullptr;
+    btEmptyShape shape;
+    btRigidBody body;
+};
+
+struct Physics::World {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    std::vector<std::unique_ptr<ColliderSlot>> colliders;
+    std::vector<std::unique_ptr<BodySlot>> bodies;
+    std::unordered_set<uint64_t> overlapping;
+    std::unordered_set<uint64_t> current;
+    uint32_t nextId = 1;
+};
+
+Physics::Physics(Engine& engine) : engine_(engine), world_(std::make_unique<World>()) {
+    std::fill(std::begin(layerMasks_), std::end(layerMasks_), uint16_t(0xFFFF));
+}
+
+Physics::~Physics() {
+    for (auto& c : world_->colliders) {
+        if (c->inWorld) world_->world.removeCollisionObject(&c->object);
+        if (BoxCollider* component = c->handle.get()) component->slot_ = -1;
+    }
+    for (auto& b : world_->bodies) {
+        world_->world.removeRigidBody(&b->body);
+        b->component->slot_ = -1;
+    }
+}
+
+void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    const int a = ClampLayer(layerA);
+    const int b = ClampLayer(layerB);
+    if (ignore) {
+        layerMasks_[a] &= uint16_t(~(1u << b));
+        layerMasks_[b] &= uint16_t(~(1u << a));
+    } else {
+        layerMasks_[a] |= uint16_t(1u << b);
+        layerMasks_[b] |= uint16_t(1u << a);
+    }
+    RefreshFilters();
+}
+
+void Physics::RefreshFilters() {
+    // The broadphase reads the masks when an object enters it: put every box in again.
+    for (auto& c : world_->colliders) {
+        if (!c->inWorld) continue;
+        world_->world.removeCollisionObject(&c->object);
+        world_->world.addCollisionObject(&c->object, int(1u << c->layer), layerMasks_[c->layer]);
+    }
+}
+
+int Physics::colliderCount() const { return int(world_->colliders.size()); }
+int Physics::bodyCount() const { return int(world_->bodies.size()); }
+int Physics::overlapCount() const { return int(world_->overlapping.size()); }
+
+template <typename List>
+void Physics::EraseSlot(List& list, int index) {
+    std::swap(list[index], list.back());
+    list.pop_back();
+    if (index < int(list.size())) list[index]->component->slot_ = index;
+}
+
+void Physics::Add(BoxCollider& collider) {
+    if (collider.slot_ >= 0) return;
+    auto slot = std::make_unique<ColliderSlot>();
+    slot->component = &collider;
+    slot->handle.Reset(&collider);
+    slot->id = world_->nextId++;
+    collider.slot_ = int(world_->colliders.size());
+    world_->colliders.push_back(std::move(slot));
+}
+
+void Physics::Remove(BoxCollider& collider) {
+    const int index = collider.slot_;
+    auto& list = world_->colliders;
+    if (index < 0 || index >= int(list.size()) || list[index]->component != &collider) return;
+    ColliderSlot& slot = *list[index];
+    if (slot.inWorld) world_->world.removeCollisionObject(&slot.object);
+    // Its overlaps end with it; meeting the same box again later is a new enter.
+    std::erase_if(world_->overlapping,
+                  [id = slot.id](uint64_t key) { return uint32_t(key >> 32) == id || uint32_t(key) == id; });
+    collider.slot_ = -1;
+    EraseSlot(list, index);
+}
+
+void Physics::Add(RigidBody& body) {
+    if (body.slot_ >= 0) return;
+    auto slot = std::make_unique<BodySlot>(body.mass);
+    slot->component = &body;
+    const Transform& t = body.transform();
+    slot->body.setWorldTransform(btTransform(ToBt(t.rotation()), ToBt(t.position())));
+    // Bodies have no shape: they fall, they do not bump into anything.
+    world_->world.addRigidBody(&slot->body, 0, 0);
+    body.slot_ = int(world_->bodies.size());
+    world_->bodies.push_back(std::move(slot));
+}
+
+void Physics::Remove(RigidBody& body) {
+    const int index = body.slot_;
+    auto& list = world_->bodies;
+    if (index < 0 || index >= int(list.size()) || list[index]->component != &body) return;
+    world_->world.removeRigidBody(&list[index]->body);
+    body.slot_ = -1;
+    EraseSlot(list, index);
+}
+
+void Physics::ObjectDestroyed(GameObject& object) {
+    for (auto& c : object.components()) {
+        if (auto* collider = dynamic_cast<BoxCollider*>(c.get())) Remove(*collider);
+        if (auto* body = dynamic_cast<RigidBody*>(c.get())) Remove(*body);
+    }
+}
+
+void Physics::PhysicsStep(float deltaTime) {
+    if (deltaTime <= 0.0f) return;
+    PushColliders();
+    StepBodies(deltaTime);
+    ReportOverlaps();
+}
+
+void Physics::PushColliders() {
+    for (auto& c : world_->colliders) {
+        BoxCollider& collider = *c->component;
+        const Transform& t = collider.transform();
+        const glm::vec3 half = 0.5f * glm::abs(collider.size * WorldScale(t));
+        const bool solid = half.x > kMinHalfExtent && half.y > kMinHalfExtent && half.z > kMinHalfExtent;
+        const int layer = collider.layer == c->layer ? c->layer : ClampLayer(collider.layer);
+        if (c->inWorld && (!solid || layer != c->layer)) {
+            world_->world.removeCollisionObject(&c->object);
+            c->inWorld = false;
+        }
+        c->layer = layer;
+        if (!solid) continue;
+        c->shape.setLocalScaling(ToBt(2.0f * half));
+        c->object.setWorldTransform(btTransform(ToBt(t.rotation()), ToBt(t.TransformPoint(collider.center))));
+        if (!c->inWorld) {
+            world_->world.addCollisionObject(&c->object, int(1u << layer), layerMasks_[layer]);
+            c->inWorld = true;
+        }
+    }
+}
+
+void Physics::StepBodies(float deltaTime) {
+    const btVector3 gravity = ToBt(gravity_);
+    for (auto& b : world_->bodies) {
+        const RigidBody& rb = *b->component;
+        const Transform& t = rb.transform();
+        b->body.setWorldTransform(btTransform(ToBt(t.rotation()), ToBt(t.position())));
+        const bool moving = !rb.isKinematic();
+        b->body.setGravity(moving && rb.useGravity ? gravity : btVector3(0, 0, 0));
+        b->body.setLinearVelocity(moving ? ToBt(rb.velocity) : btVector3(0, 0, 0));
+        b->body.setAngularVelocity(btVector3(0, 0, 0));
+    }
+    world_->world.stepSimulation(deltaTime, 0);
+    for (auto& b : world_->bodies) {
+        RigidBody& rb = *b->component;
+        if (rb.isKinematic()) continue;
+        rb.velocity = FromBt(b->body.getLinearVelocity());
+        rb.transform().SetPosition(FromBt(b->body.getWorldTransform().getOrigin()));
+    }
+}
+
+void Physics::ReportOverlaps() {
+    std::vector<std::pair<Ref<BoxCollider>, Ref<BoxCollider>>> entered;
+    world_->current.clear();
+    btDispatcher& dispatcher = *world_->world.getDispatcher();
+    for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const auto* a = static_cast<const ColliderSlot*>(m->getBody0()->getUserPointer());
+        const auto* b = static_cast<const ColliderSlot*>(m->getBody1()->getUserPointer());
+        if (a == nullptr || b == nullptr) continue;
+        if (!a->component->isTrigger && !b->component->isTrigger) continue;
+        bool touching = false;
+        for (int p = 0; p < m->getNumContacts() && !touching; ++p)
+            touching = m->getContactPoint(p).getDistance() <= 0.0f;
+        if (!touching) continue;
+        const uint64_t key = PairKey(a->id, b->id);
+        world_->current.insert(key);
+        if (!world_->overlapping.contains(key)) entered.emplace_back(a->handle, b->handle);
+    }
+    std::swap(world_->overlapping, world_->current);
+    // Handlers may switch colliders off or destroy objects: check both sides before each delivery.
+    for (auto& [a, b] : entered) {
+        if (a && b) a->gameObject().SendTriggerEnter(*b);
+        if (a && b) b->gameObject().SendTriggerEnter(*a);
+    }
+}
+
+}  // namespace engine

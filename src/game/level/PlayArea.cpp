@@ -1,0 +1,285 @@
+#include "game/level/PlayArea.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "engine/Audio.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/ProgressStore.h"
+#include "game/common/OneShotSound.h"
+#include "game/common/Progress.h"
+#include "game/common/StoreKeys.h"
+#include "game/frontend/Sound_Manager.h"
+#include "services/Vibration.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kLoadingScene = "Loading";
+constexpr const char* kHomeScene = "Home";
+
+void Show(const engine::Ref<engine::GameObject>& object, bool on) {
+    if (auto* o = object.get()) o->SetActive(on);
+}
+bool Shown(const engine::Ref<engine::GameObject>& object) {
+    auto* o = object.get();
+    return o != nullptr && o->activeSelf();
+}
+// Adds to a stored counter without running past the integer range, whatever the store held.
+void AddToStored(engine::ProgressStore& store, const char* key, long long amount) {
+    const long long sum = std::clamp<long long>(store.GetInt(key) + amount, INT_MIN, INT_MAX);
+    store.SetInt(key, int(sum));
+}
+}  // namespace
+
+engine::ProgressStore& PlayArea::store() const { return Progress(engine()); }
+
+// ---- Level start
+
+void PlayArea::Start() {
+    engine().time().SetTimeScale(1.0f);
+    engine().time().SetTargetFrameRate(60);
+    // The native overlay ad would be hidden here.
+    ApplySky();
+    PlayBackgroundTrack();
+    Cut_Kites = 0.0f;
+    IS_Gameover = 0;
+    IS_LVLComplete = 0;
+    IS_Comp_Fail = false;
+    ReadLevel();
+    // The banner ad would be shown here.
+    ApplySettings();
+    ApplyEnvironment();
+}
+
+void PlayArea::ApplySky() {
+    engine::ProgressStore& s = store();
+    const int count = int(Sky.size());
+    int index = s.GetInt(keys::kSelectedSky);
+    if (count == 0) {
+        s.SetInt(keys::kSelectedSky, 0);
+        return;
+    }
+    if (index < 0 || index >= count) {
+        engine::Log::Error("PlayArea: stored sky " + std::to_string(index) + " is not one of the " +
+                           std::to_string(count) + " skies; showing the first");
+        index = 0;
+    }
+    engine().renderSettings().skybox = Sky[size_t(index)];
+    s.SetInt(keys::kSelectedSky, index < count - 1 ? index + 1 : 0);
+}
+
+void PlayArea::PlayBackgroundTrack() {
+    auto* source = Gameplay_Audio.get();
+    if (source == nullptr || All_GameplayBG.empty()) return;
+    source->clip = All_GameplayBG[size_t(engine().random().RangeExclusive(0, int(All_GameplayBG.size())))];
+    source->Play();
+    // The play scene has its own track: the menu music of the sound player goes quiet meanwhile.
+    if (auto* sound = Sound_Manager::instance) sound->BG_Stop();
+}
+
+void PlayArea::ReadLevel() {
+    engine::ProgressStore& s = store();
+    LVL_NO = s.GetInt(keys::kLevelNo);
+    if (LVL_NO < 1) {
+        engine::Log::Error("PlayArea: stored level " + std::to_string(LVL_NO) + " is below 1; playing level 1");
+        LVL_NO = 1;
+        s.SetInt(keys::kLevelNo, 1);
+    }
+    if (auto* text = Current_Level_TXT.get()) text->text = "LEVEL - " + std::to_string(LVL_NO);
+}
+
+void PlayArea::ApplySettings() {
+    SetMasterVolumeFromSetting();
+    if (auto* slider = Volume_Slider.get()) slider->SetValue(store().GetFloat(keys::kVolume));
+    ShowVibrationIcons(store().GetInt(keys::kVibration) != 0);
+}
+
+void PlayArea::ApplyEnvironment() {
+    const int index = store().GetInt(keys::kEnvironment);
+    if (index < 0 || index >= int(All_Envi.size())) {
+        engine::Log::Error("PlayArea: stored scenery " + std::to_string(index) + " is not one of the " +
+                           std::to_string(All_Envi.size()) + "; the scene's own stays");
+        return;
+    }
+    for (const auto& envi : All_Envi) Show(envi, false);
+    Show(All_Envi[size_t(index)], true);
+}
+
+// ---- Frame step
+
+float PlayArea::TargetFor(int level) const {
+    const int n = int(LVL_Kite_Target.size());
+    if (n == 0) return 0.0f;
+    const int index = level < 1 ? 0 : std::min(level - 1, n - 1);
+    return LVL_Kite_Target[size_t(index)];
+}
+
+void PlayArea::Update() {
+    LVL_NO = store().GetInt(keys::kLevelNo);
+    const bool full = UpdateTargetBar();
+    // A loss is looked at first: a lost duel in the frame that fills the bar is still a loss.
+    if (IS_Gameover == 1 && !IS_Comp_Fail) TakeOutcome(true);
+    if (IS_LVLComplete == 1 && !IS_Comp_Fail) TakeOutcome(false);
+    if (full && !IS_Comp_Fail) TakeOutcome(false);
+    HandleBackKey();
+}
+
+bool PlayArea::UpdateTargetBar() {
+    if (LVL_Kite_Target.empty()) return false;
+    const float target = TargetFor(LVL_NO);
+    // A level that asks for no kites is full from the start.
+    const float fill = target > 0.0f ? std::clamp(Cut_Kites / target, 0.0f, 1.0f) : 1.0f;
+    if (auto* bar = Target_FillBar.get()) bar->fillAmount = fill;
+    return fill >= 1.0f;
+}
+
+void PlayArea::TakeOutcome(bool lost) {
+    IS_Comp_Fail = true;
+    StartRoutine(lost ? Delay_GameOver() : Delay_LevelComplete());
+}
+
+void PlayArea::HandleBackKey() {
+    if (!engine().input().backPressed()) return;
+    if (paused_)
+        BT_Resume();
+    else if (!Shown(GameOver_Can) && !Shown(LevelUP_Can))
+        BT_Pause();
+}
+
+// ---- Results
+
+int PlayArea::PayForCutKites(int minPerKite, int maxPerKite) {
+    const int cut = int(Cut_Kites);
+    // One draw per result: the whole count is paid at the same rate.
+    const int rate = engine().random().RangeInclusive(minPerKite, maxPerKite);
+    const long long earned = (long long)rate * cut;
+    AddToStored(store(), keys::kTotalCoins, earned);
+    AddToStored(store(), keys::kTotalCutKiteCount, cut);
+    return int(std::clamp<long long>(earned, INT_MIN, INT_MAX));
+}
+
+engine::Routine PlayArea::Delay_GameOver() {
+    co_await Wait(kPanelDelay);
+    GET_Envi();
+    PayForCutKites(kLossPayMin, kLossPayMax);
+    Show(GameOver_Can, true);
+    GameOver_Sound();
+    // The native overlay ad would be shown here.
+    co_await Wait(kAfterPanelDelay);
+    // An interstitial would be asked for here.
+}
+
+engine::Routine PlayArea::Delay_LevelComplete() {
+    co_await Wait(kPanelDelay);
+    GET_Envi();
+    const int earned = PayForCutKites(kWinPayMin, kWinPayMax);
+    if (auto* text = LVL_EarnCoin_TXT.get()) text->text = "EARNED COINS : " + std::to_string(earned);
+    Show(LevelUP_Can, true);
+    LVL_UP_Sound();
+    // The native overlay ad would be shown and the completed level reported here.
+    AdvanceLevel();
+    co_await Wait(kAfterPanelDelay);
+    // An interstitial would be asked for here.
+}
+
+void PlayArea::AdvanceLevel() {
+    engine::ProgressStore& s = store();
+    AddToStored(s, keys::kLevelNo, 1);
+    const int sinceArmed = s.GetInt(keys::kChkRateUs);
+    if (sinceArmed >= 2) {
+        s.SetInt(keys::kChkRateUs, 0);
+        s.SetInt(keys::kRateDialogOpen, 1);
+    } else {
+        s.SetInt(keys::kChkRateUs, sinceArmed + 1);
+    }
+}
+
+void PlayArea::GET_Envi() {
+    engine::ProgressStore& s = store();
+    if (s.GetInt(keys::kEnvironmentChanges) >= 1) {
+        s.SetInt(keys::kEnvironmentChanges, 0);
+        const int envi = s.GetInt(keys::kEnvironment);
+        // A tampered index (negative, huge) comes back into the cycle at its start.
+        s.SetInt(keys::kEnvironment, envi >= 0 && envi < kEnvironmentCount - 1 ? envi + 1 : 0);
+    } else {
+        s.SetInt(keys::kEnvironmentChanges, s.GetInt(keys::kEnvironmentChanges) + 1);
+    }
+}
+
+// ---- Buttons and controls
+
+void PlayArea::BT_Pause() {
+    paused_ = true;
+    engine().time().SetTimeScale(0.0f);
+    engine().module<engine::Audio>().SetMasterVolume(0.0f);
+    Show(Pause_Can, true);
+    // The native overlay ad would be shown here.
+}
+
+void PlayArea::BT_Resume() {
+    paused_ = false;
+    engine().time().SetTimeScale(1.0f);
+    Show(Pause_Can, false);
+    // The native overlay ad would be hidden here.
+    SetMasterVolumeFromSetting();
+}
+
+bool PlayArea::RateDialogDue() const {
+    return store().GetInt(keys::kRateUsClick) == 0 && store().GetInt(keys::kRateDialogOpen) == 1;
+}
+
+void PlayArea::Check_Rate_Dialog() {
+    if (!RateDialogDue()) return;
+    Show(Rate_Dialog, true);
+    store().SetInt(keys::kRateDialogOpen, 0);
+}
+
+void PlayArea::LoadNextPlayScene() {
+    if (RateDialogDue())
+        Check_Rate_Dialog();
+    else
+        engine().LoadScene(kLoadingScene);
+}
+
+void PlayArea::BT_Restart() { LoadNextPlayScene(); }
+void PlayArea::BT_Next() { LoadNextPlayScene(); }
+
+void PlayArea::BT_HOME() {
+    engine().LoadScene(kHomeScene);
+    // An interstitial would be asked for here.
+}
+
+void PlayArea::Sound_Volume() {
+    auto* slider = Volume_Slider.get();
+    if (slider == nullptr) return;
+    store().SetFloat(keys::kVolume, slider->value());
+    // The slider sits on the pause panel: the game stays silent until it resumes.
+    if (!paused_) SetMasterVolumeFromSetting();
+}
+
+void PlayArea::SetMasterVolumeFromSetting() {
+    float setting = store().GetFloat(keys::kVolume);
+    if (!(setting >= 0.0f)) setting = 0.0f;  // negative or not a number
+    engine().module<engine::Audio>().SetMasterVolume(std::min(setting, 1.0f) * 0.5f);
+}
+
+void PlayArea::Vibration_On_OFF() {
+    const bool wasOn = store().GetInt(keys::kVibration) == 1;
+    store().SetInt(keys::kVibration, wasOn ? 0 : 1);
+    ShowVibrationIcons(!wasOn);
+    if (!wasOn)
+        if (auto* vibration = engine().service<services::Vibration>()) vibration->Vibrate();
+}
+
+void PlayArea::ShowVibrationIcons(bool on) {
+    Show(Vibrate_ON, on);
+    Show(Vibrate_Off, !on);
+}
+
+void PlayArea::GameOver_Sound() { PlayOneShot(engine(), Gameover_audio); }
+void PlayArea::LVL_UP_Sound() { PlayOneShot(engine(), LevelUp_audio); }
+
+}  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Widget.h"
 #include "game/flight/Kite_Fly.h"
+#include "scenes/KiteFlyLevel.h"
 
 namespace scenes {
 
@@ -74,6 +75,6 @@ KiteFlyObjects BuildKiteFlyFlight(engine::Scene& scene) {
     return out;
 }
 
-void BuildKiteFly(engine::Scene& scene) { BuildKiteFlyFlight(scene); }
+void BuildKiteFly(engine::Scene& scene) { BuildKiteFlyLevel(scene, BuildKiteFlyFlight(scene)); }
 
 }  // namespace scenes

@@ -40,7 +40,7 @@ void AddSoundPlayer(engine::Scene& scene) {
     sound->BT_Sound = AddSource(player, "Click", "sound/click.wav");
     sound->BT_Sound_2 = AddSource(player, "Alert", "sound/alert.wav");
     sound->BT_Buy_Sound = AddSource(player, "Buy", "sound/buy.wav");
-    sound->BT_SpinWheel = AddSource(player, "Spin", "sound/click.wav");
+    sound->BT_SpinWheel = AddSource(player, "Spin", "sound/spin.wav");
     sound->LVL_Complete = AddSource(player, "Level_Complete", "sound/level_up.wav");
     sound->GAME_OVER = AddSource(player, "Game_Over", "sound/gameover.wav");
     sound->Clock = AddSource(player, "Clock", "sound/alert.wav");

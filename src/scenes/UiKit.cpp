@@ -11,8 +11,9 @@ void Put(engine::Widget& w, const Place& place) {
 }
 }  // namespace
 
-engine::GameObject& Layer(engine::Scene& scene, const std::string& name, glm::vec4 shade, bool visible) {
-    engine::GameObject& layer = scene.CreateObject(name);
+engine::GameObject& Layer(engine::Scene& scene, const std::string& name, glm::vec4 shade, bool visible,
+                          engine::GameObject* parent) {
+    engine::GameObject& layer = scene.CreateObject(name, parent);
     auto* backdrop = layer.AddComponent<engine::Image>();
     backdrop->stretch = true;
     backdrop->color = shade;

@@ -25,8 +25,9 @@ inline constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.6f};  // dims the game behind a panel
 inline constexpr glm::vec4 kGold{1.0f, 0.84f, 0.25f, 1.0f};
 
-// A full-screen layer that swallows touches (a modal panel's backdrop); starts hidden when asked.
-engine::GameObject& Layer(engine::Scene& scene, const std::string& name, glm::vec4 shade, bool visible);
+// A layer over its parent (or the whole screen) that swallows touches: a modal panel's backdrop.
+engine::GameObject& Layer(engine::Scene& scene, const std::string& name, glm::vec4 shade, bool visible,
+                          engine::GameObject* parent = nullptr);
 
 engine::Image& Picture(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                        const std::string& texture, const Place& place, glm::vec4 color = kWhite);

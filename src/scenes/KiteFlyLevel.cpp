@@ -1,0 +1,258 @@
+#include "scenes/KiteFlyLevel.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/AudioSource.h"
+#include "engine/Engine.h"
+#include "engine/Renderer.h"
+#include "game/frontend/ShareApp_Rate_MoreGame.h"
+#include "game/frontend/Sound_Manager.h"
+#include "game/level/PlayArea.h"
+#include "scenes/SoundPlayer.h"
+#include "scenes/UiKit.h"
+
+namespace scenes {
+
+namespace {
+
+using ui::Place;
+
+// Cut kites asked for by level 1, 2, …; from the last entry on, every level asks for that many.
+const std::vector<float> kLevelTargets{1, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 8, 8, 9, 10};
+constexpr int kSkies = 4;
+constexpr int kTracks = 3;
+constexpr int kEnvironments = 3;
+constexpr float kTrackVolume = 0.4f;
+
+constexpr glm::vec4 kTitleRed{1.0f, 0.42f, 0.36f, 1.0f};
+constexpr glm::vec4 kOnGreen{0.45f, 0.95f, 0.45f, 1.0f};
+constexpr glm::vec4 kOffGrey{0.75f, 0.75f, 0.8f, 1.0f};
+
+// ---- Scenery: the player's rooftop, its parapet, and a skyline far off. Heights in world units.
+constexpr float kRoofY = -2.5f;    // two units below the camera's eye
+constexpr float kRoofTile = 8.0f;  // one ground texture per tile
+constexpr int kRoofColumns = 6, kRoofRows = 4;
+constexpr float kRoofNearZ = -8.0f;
+constexpr float kParapetHeight = 1.2f;
+constexpr float kSkylineZ = 143.5f;               // about 150 units from the camera
+constexpr glm::vec2 kSkylineSize{212.0f, 53.0f};  // from 8 degrees below the eye to 12 above
+constexpr float kSkylineBottomY = -21.6f;
+
+std::string EnvFile(int n, const char* part) { return "env/env_" + std::to_string(n) + "_" + part + ".png"; }
+
+void Quad(engine::Scene& scene, engine::GameObject& parent, const std::string& name, const engine::MaterialRef& m,
+          glm::vec3 at, glm::vec3 euler, glm::vec2 size) {
+    engine::GameObject& o = scene.CreateObject(name, &parent);
+    o.transform().SetLocalPosition(at);
+    o.transform().SetLocalEulerAngles(euler);
+    auto* r = o.AddComponent<engine::Renderer>();
+    r->size = size;
+    r->SetMaterial(m);
+}
+
+engine::GameObject& Environment(engine::Scene& scene, engine::GameObject* world, int n, glm::vec4 wallTint) {
+    engine::GameObject& envi = scene.CreateObject("Environment_" + std::to_string(n), world);
+    auto ground = engine::Material::Make("Env_" + std::to_string(n) + "_Ground", EnvFile(n, "ground"));
+    auto wall = engine::Material::Make("Env_" + std::to_string(n) + "_Wall", EnvFile(n, "ground"), wallTint);
+    auto skyline = engine::Material::Make("Env_" + std::to_string(n) + "_Skyline", EnvFile(n, "backdrop"));
+    for (int x = 0; x < kRoofColumns; ++x)
+        for (int z = 0; z < kRoofRows; ++z) {
+            const glm::vec3 at{(x - (kRoofColumns - 1) * 0.5f) * kRoofTile, kRoofY,
+                               kRoofNearZ + (z + 0.5f) * kRoofTile};
+            Quad(scene, envi, "Roof_Tile", ground, at, {90.0f, 0.0f, 0.0f}, {kRoofTile, kRoofTile});
+        }
+    const float roofWidth = kRoofColumns * kRoofTile;
+    const float farZ = kRoofNearZ + kRoofRows * kRoofTile;
+    Quad(scene, envi, "Parapet", wall, {0.0f, kRoofY + kParapetHeight * 0.5f, farZ}, {0.0f, 0.0f, 0.0f},
+         {roofWidth, kParapetHeight});
+    for (int i = -1; i <= 1; ++i)
+        Quad(scene, envi, "Skyline", skyline, {i * kSkylineSize.x, kSkylineBottomY + kSkylineSize.y * 0.5f, kSkylineZ},
+             {0.0f, 0.0f, 0.0f}, kSkylineSize);
+    return envi;
+}
+
+void AddScenery(engine::Scene& scene, const KiteFlyObjects& flight, game::PlayArea& area) {
+    const glm::vec4 wallTints[kEnvironments] = {
+        {0.75f, 0.6f, 0.55f, 1.0f}, {0.7f, 0.8f, 0.65f, 1.0f}, {0.9f, 0.75f, 0.55f, 1.0f}};
+    for (int n = 1; n <= kEnvironments; ++n) {
+        engine::GameObject& envi = Environment(scene, flight.world, n, wallTints[n - 1]);
+        // The scene shows the first; the level start shows the stored one instead.
+        envi.SetActive(n == 1);
+        area.All_Envi.push_back(&envi);
+    }
+    for (int n = 1; n <= kSkies; ++n)
+        area.Sky.push_back(engine::Material::Make("Sky_" + std::to_string(n), "sky/sky_" + std::to_string(n) + ".png"));
+}
+
+void AddAudio(engine::Scene& scene, game::PlayArea& area) {
+    engine::Audio& audio = scene.engine().module<engine::Audio>();
+    auto* track = scene.CreateObject("Gameplay_Audio").AddComponent<engine::AudioSource>();
+    track->loop = true;
+    track->volume = kTrackVolume;
+    area.Gameplay_Audio = track;
+    for (int n = 1; n <= kTracks; ++n)
+        area.All_GameplayBG.push_back(audio.Clip("sound/play_track_" + std::to_string(n) + ".wav"));
+    area.Gameover_audio = audio.Clip("sound/gameover.wav");
+    area.LevelUp_audio = audio.Clip("sound/level_up.wav");
+}
+
+// ---- UI
+
+// Every button clicks through the sound player before doing its work.
+std::function<void()> Clicked(std::function<void()> action) {
+    return [action = std::move(action)] {
+        if (auto* sound = game::Sound_Manager::instance) sound->BT_CLICK_Sound();
+        action();
+    };
+}
+
+engine::Button& RoundButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                            const std::string& icon, const Place& place, std::function<void()> action) {
+    engine::Button& button =
+        ui::PressButton(scene, parent, name, "ui/button_round.png", place, Clicked(std::move(action)));
+    ui::Icon(button, icon, place.size.x * 0.22f);
+    return button;
+}
+
+engine::Button& WideButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                           const std::string& caption, const Place& place, std::function<void()> action) {
+    engine::Button& button = ui::PressButton(scene, parent, name, "ui/button.png", place, Clicked(std::move(action)));
+    ui::Caption(button, caption, 50.0f);
+    return button;
+}
+
+engine::GameObject& PanelBox(engine::Scene& scene, engine::GameObject& layer, const std::string& name, glm::vec2 size,
+                             const std::string& title, glm::vec4 titleColor) {
+    engine::Image& box = ui::Picture(scene, &layer, name, "ui/panel.png", {{0.5f, 0.5f}, {0.0f, 0.0f}, size});
+    box.raycastTarget = true;
+    ui::Label(scene, &box.gameObject(), name + "_Title", title, {{0.5f, 0.0f}, {0.0f, 80.0f}, {size.x - 60.0f, 110.0f}},
+              84.0f, titleColor);
+    return box.gameObject();
+}
+
+void Stars(engine::Scene& scene, engine::GameObject& parent, const std::string& name, int count, float y, float size) {
+    for (int i = 0; i < count; ++i) {
+        const float x = (i - (count - 1) * 0.5f) * size * 1.1f;
+        // The middle one stands a little higher, as on a medal stand.
+        const float lift = (count % 2 == 1 && i == count / 2) ? -size * 0.25f : 0.0f;
+        ui::Picture(scene, &parent, name, "ui/star.png", {{0.5f, 0.0f}, {x, y + lift}, {size, size}});
+    }
+}
+
+void AddHud(engine::Scene& scene, engine::GameObject& canvas, game::PlayArea& area) {
+    engine::GameObject& hud = scene.CreateObject("Level_HUD", &canvas);
+    hud.AddComponent<engine::Widget>()->stretch = true;
+
+    RoundButton(scene, &hud, "BT_Pause", "ui/icon_pause.png", {{0.0f, 0.0f}, {100.0f, 100.0f}, {130.0f, 130.0f}},
+                [&area] { area.BT_Pause(); });
+
+    ui::Picture(scene, &hud, "Level_Plate", "ui/panel.png", {{0.5f, 0.0f}, {0.0f, 62.0f}, {400.0f, 96.0f}});
+    area.Current_Level_TXT = &ui::Label(scene, &hud, "Current_Level_TXT", "LEVEL - 1",
+                                        {{0.5f, 0.0f}, {0.0f, 62.0f}, {380.0f, 90.0f}}, 56.0f);
+
+    ui::Picture(scene, &hud, "Target_Frame", "ui/bar_frame.png", {{0.5f, 0.0f}, {0.0f, 150.0f}, {600.0f, 60.0f}});
+    engine::Image& fill =
+        ui::Picture(scene, &hud, "Target_FillBar", "ui/bar_fill.png", {{0.5f, 0.0f}, {0.0f, 150.0f}, {576.0f, 40.0f}});
+    fill.fill = engine::Image::Fill::Horizontal;
+    fill.fillAmount = 0.0f;
+    area.Target_FillBar = &fill;
+    ui::Picture(scene, &hud, "Target_Star", "ui/star.png", {{0.5f, 0.0f}, {318.0f, 150.0f}, {88.0f, 88.0f}});
+}
+
+void AddPausePanel(engine::Scene& scene, engine::GameObject& canvas, game::PlayArea& area) {
+    engine::GameObject& layer = ui::Layer(scene, "Pause_Can", ui::kShade, false, &canvas);
+    engine::GameObject& box = PanelBox(scene, layer, "Pause_Box", {860.0f, 760.0f}, "PAUSED", ui::kGold);
+
+    ui::Picture(scene, &box, "Volume_Icon", "ui/icon_sound.png", {{0.5f, 0.0f}, {-300.0f, 260.0f}, {96.0f, 96.0f}});
+    ui::Picture(scene, &box, "Volume_Track", "ui/slider_track.png", {{0.5f, 0.0f}, {60.0f, 260.0f}, {500.0f, 36.0f}});
+    engine::Slider& volume =
+        ui::ValueSlider(scene, &box, "Volume_Slider", {{0.5f, 0.0f}, {60.0f, 260.0f}, {520.0f, 70.0f}});
+    volume.onValueChanged.push_back([&area](float) { area.Sound_Volume(); });
+    area.Volume_Slider = &volume;
+
+    ui::Picture(scene, &box, "Vibration_Icon", "ui/icon_vibrate.png",
+                {{0.5f, 0.0f}, {-300.0f, 400.0f}, {96.0f, 96.0f}});
+    engine::Button& toggle = ui::PressButton(scene, &box, "BT_Vibration", "ui/button.png",
+                                             {{0.5f, 0.0f}, {-40.0f, 400.0f}, {280.0f, 100.0f}},
+                                             Clicked([&area] { area.Vibration_On_OFF(); }));
+    area.Vibrate_ON = &ui::Caption(toggle, "ON", 54.0f).gameObject();
+    area.Vibrate_ON->GetComponent<engine::Text>()->color = kOnGreen;
+    area.Vibrate_Off = &ui::Caption(toggle, "OFF", 54.0f).gameObject();
+    area.Vibrate_Off->GetComponent<engine::Text>()->color = kOffGrey;
+
+    RoundButton(scene, &box, "Pause_Restart", "ui/icon_restart.png",
+                {{0.5f, 1.0f}, {-230.0f, -150.0f}, {150.0f, 150.0f}}, [&area] { area.BT_Restart(); });
+    RoundButton(scene, &box, "BT_Resume", "ui/icon_play.png", {{0.5f, 1.0f}, {0.0f, -160.0f}, {190.0f, 190.0f}},
+                [&area] { area.BT_Resume(); });
+    RoundButton(scene, &box, "Pause_Home", "ui/icon_home.png", {{0.5f, 1.0f}, {230.0f, -150.0f}, {150.0f, 150.0f}},
+                [&area] { area.BT_HOME(); });
+    area.Pause_Can = &layer;
+}
+
+void AddGameOverPanel(engine::Scene& scene, engine::GameObject& canvas, game::PlayArea& area) {
+    engine::GameObject& layer = ui::Layer(scene, "GameOver_Can", ui::kShade, false, &canvas);
+    engine::GameObject& box = PanelBox(scene, layer, "GameOver_Box", {900.0f, 640.0f}, "GAME OVER", kTitleRed);
+    ui::Label(scene, &box, "GameOver_Text", "Your kite was cut!", {{0.5f, 0.0f}, {0.0f, 230.0f}, {800.0f, 70.0f}},
+              52.0f);
+    ui::Label(scene, &box, "GameOver_Hint", "Tap fast in a patch: four taps cut the other kite.",
+              {{0.5f, 0.0f}, {0.0f, 320.0f}, {820.0f, 60.0f}}, 34.0f, kOffGrey);
+    WideButton(scene, &box, "GameOver_Restart", "TRY AGAIN", {{0.5f, 1.0f}, {-200.0f, -130.0f}, {340.0f, 120.0f}},
+               [&area] { area.BT_Restart(); });
+    WideButton(scene, &box, "GameOver_Home", "HOME", {{0.5f, 1.0f}, {200.0f, -130.0f}, {340.0f, 120.0f}},
+               [&area] { area.BT_HOME(); });
+    area.GameOver_Can = &layer;
+}
+
+void AddLevelCompletePanel(engine::Scene& scene, engine::GameObject& canvas, game::PlayArea& area) {
+    engine::GameObject& layer = ui::Layer(scene, "LevelUP_Can", ui::kShade, false, &canvas);
+    engine::GameObject& box = PanelBox(scene, layer, "LevelUP_Box", {940.0f, 720.0f}, "LEVEL COMPLETE!", ui::kGold);
+    Stars(scene, box, "LevelUP_Star", 3, 200.0f, 150.0f);
+    ui::Picture(scene, &box, "LevelUP_Coin", "ui/coin.png", {{0.5f, 0.0f}, {-300.0f, 400.0f}, {90.0f, 90.0f}});
+    area.LVL_EarnCoin_TXT = &ui::Label(scene, &box, "LVL_EarnCoin_TXT", "EARNED COINS : 0",
+                                       {{0.5f, 0.0f}, {40.0f, 400.0f}, {640.0f, 90.0f}}, 60.0f, ui::kGold);
+    WideButton(scene, &box, "LevelUP_Home", "HOME", {{0.5f, 1.0f}, {-200.0f, -130.0f}, {340.0f, 120.0f}},
+               [&area] { area.BT_HOME(); });
+    WideButton(scene, &box, "LevelUP_Next", "NEXT", {{0.5f, 1.0f}, {200.0f, -130.0f}, {340.0f, 120.0f}},
+               [&area] { area.BT_Next(); });
+    area.LevelUP_Can = &layer;
+}
+
+void AddRateDialog(engine::Scene& scene, engine::GameObject& canvas, game::PlayArea& area) {
+    engine::GameObject& layer = ui::Layer(scene, "Rate_Dialog", ui::kShade, false, &canvas);
+    auto* store = layer.AddComponent<game::ShareApp_Rate_MoreGame>();
+    engine::GameObject& box = PanelBox(scene, layer, "Rate_Box", {820.0f, 600.0f}, "ENJOYING THE GAME?", ui::kGold);
+    ui::Label(scene, &box, "Rate_Text", "Tell us with five stars!", {{0.5f, 0.0f}, {0.0f, 200.0f}, {760.0f, 70.0f}},
+              50.0f);
+    Stars(scene, box, "Rate_Star", 5, 310.0f, 96.0f);
+    engine::GameObject* dialog = &layer;
+    WideButton(scene, &box, "Rate_Later", "LATER", {{0.5f, 1.0f}, {-190.0f, -110.0f}, {320.0f, 110.0f}},
+               [dialog] { dialog->SetActive(false); });
+    WideButton(scene, &box, "Rate_Now", "RATE NOW", {{0.5f, 1.0f}, {190.0f, -110.0f}, {320.0f, 110.0f}},
+               [dialog, store] {
+                   store->BT_RateUS();
+                   dialog->SetActive(false);
+               });
+    area.Rate_Dialog = &layer;
+}
+
+}  // namespace
+
+game::PlayArea& BuildKiteFlyLevel(engine::Scene& scene, const KiteFlyObjects& flight) {
+    AddSoundPlayer(scene);
+    auto* area = scene.CreateObject("PlayArea").AddComponent<game::PlayArea>();
+    area->LVL_Kite_Target = kLevelTargets;
+    AddScenery(scene, flight, *area);
+    AddAudio(scene, *area);
+    engine::GameObject& canvas = *flight.canvas;
+    AddHud(scene, canvas, *area);
+    AddPausePanel(scene, canvas, *area);
+    AddGameOverPanel(scene, canvas, *area);
+    AddLevelCompletePanel(scene, canvas, *area);
+    AddRateDialog(scene, canvas, *area);
+    return *area;
+}
+
+}  // namespace scenes

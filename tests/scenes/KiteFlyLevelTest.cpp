@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "engine/HeadlessRunner.h"
+#include "engine/Log.h"
+#include "engine/ProgressStore.h"
+#include "engine/ui/Button.h"
+#include "game/common/StoreKeys.h"
+#include "game/frontend/Sound_Manager.h"
+#include "game/level/PlayArea.h"
+#include "scenes/KiteFlyLevel.h"
+#include "scenes/Scenes.h"
+
+namespace scenes {
+namespace {
+
+namespace keys = game::keys;
+
+// The whole game's scenes, entered through the loading scene as a player would.
+class PlaySceneTest : public ::testing::Test {
+protected:
+    PlaySceneTest() {
+        engine::Log::SetQuiet(true);
+        engine.Provide<engine::ProgressStore>(store.get());
+        store->SetInt(keys::kLevelNo, 1);
+        store->SetFloat(keys::kVolume, 0.7f);
+        RegisterScenes(engine);
+        engine.RegisterScene("Home", [](engine::Scene& s) { s.CreateObject("Home_Stand_In"); });
+    }
+    ~PlaySceneTest() override { engine::Log::SetQuiet(false); }
+
+    void Play() {
+        engine.LoadScene("Loading");
+        ASSERT_TRUE(run.Until([this] { return engine.scene().name() == "Kite_Fly"; }, 200));
+        run.Frames(2);
+    }
+    void Press(const char* name) {
+        engine::GameObject* object = engine.Find(name);
+        ASSERT_NE(object, nullptr) << name << " is not on screen";
+        ASSERT_TRUE(object->GetComponent<engine::Button>()->Click()) << name;
+        run.Frames(1);
+    }
+    bool Shown(const char* name) { return engine.Find(name) != nullptr; }
+
+    std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
+    engine::Engine engine{17};
+    engine::HeadlessRunner run{engine};
+};
+
+TEST_F(PlaySceneTest, PauseResumeAndTheLossPanelThroughTheButtons) {
+    Play();
+    EXPECT_EQ(engine.Find("Current_Level_TXT")->GetComponent<engine::Text>()->text, "LEVEL - 1");
+    Press("BT_Pause");
+    EXPECT_TRUE(Shown("Pause_Can"));
+    EXPECT_FLOAT_EQ(engine.time().timeScale(), 0.0f);
+    Press("BT_Resume");
+    EXPECT_FALSE(Shown("Pause_Can"));
+    EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.0f);
+
+    game::PlayArea::IS_Gameover = 1;
+    run.Seconds(2.5);
+    EXPECT_TRUE(Shown("GameOver_Can"));
+    EXPECT_FALSE(Shown("LevelUP_Can"));
+    Press("GameOver_Restart");
+    EXPECT_EQ(engine.scene().name(), "Loading");
+}
+
+TEST_F(PlaySceneTest, WinningGoesOnThroughNextToTheNextLevel) {
+    Play();
+    game::PlayArea::Cut_Kites = 1.0f;  // level 1 asks for one kite
+    run.Seconds(2.5);
+    ASSERT_TRUE(Shown("LevelUP_Can"));
+    EXPECT_EQ(engine.Find("LVL_EarnCoin_TXT")->GetComponent<engine::Text>()->text,
+              "EARNED COINS : " + std::to_string(store->GetInt(keys::kTotalCoins)));
+    Press("LevelUP_Next");
+    ASSERT_TRUE(run.Until([this] { return engine.scene().name() == "Kite_Fly"; }, 200));
+    run.Frames(2);
+    EXPECT_EQ(engine.Find("Current_Level_TXT")->GetComponent<engine::Text>()->text, "LEVEL - 2");
+    EXPECT_FALSE(Shown("LevelUP_Can"));
+}
+
+TEST_F(PlaySceneTest, RateDialogComesUpOnceOnNextAndRateNowSilencesIt) {
+    store->SetInt(keys::kChkRateUs, 2);
+    Play();
+    game::PlayArea::Cut_Kites = 1.0f;
+    run.Seconds(2.5);
+    Press("LevelUP_Next");
+    EXPECT_TRUE(Shown("Rate_Dialog"));
+    EXPECT_EQ(engine.scene().name(), "Kite_Fly");
+    Press("Rate_Now");
+    EXPECT_FALSE(Shown("Rate_Dialog"));
+    EXPECT_EQ(store->GetInt(keys::kRateUsClick), 1);
+    Press("LevelUP_Next");
+    EXPECT_EQ(engine.scene().name(), "Loading");
+}
+
+TEST_F(PlaySceneTest, EachStartShowsTheNextSkyAndTheStoredScenery) {
+    const char* skies[] = {"sky/sky_1.png", "sky/sky_2.png", "sky/sky_3.png", "sky/sky_4.png", "sky/sky_1.png"};
+    for (int start = 0; start < 5; ++start) {
+        SCOPED_TRACE(start);
+        store->SetInt(keys::kEnvironment, start % 3);
+        Play();
+        ASSERT_NE(engine.renderSettings().skybox, nullptr);
+        EXPECT_EQ(engine.renderSettings().skybox->texture, skies[start]);
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_EQ(Shown(("Environment_" + std::to_string(n)).c_str()), n - 1 == start % 3) << n;
+    }
+}
+
+TEST_F(PlaySceneTest, OneSoundPlayerAcrossLoadingAndPlay) {
+    Play();
+    game::Sound_Manager* first = game::Sound_Manager::instance;
+    ASSERT_NE(first, nullptr);
+    Press("BT_Pause");
+    Press("Pause_Restart");
+    Play();
+    EXPECT_EQ(game::Sound_Manager::instance, first);
+    int players = 0;
+    for (engine::Scene* s : {&engine.scene(), &engine.persistentScene()})
+        for (const auto& o : s->objects()) players += o->name() == "SOUND" && o->activeInHierarchy();
+    EXPECT_EQ(players, 1);
+    EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.0f) << "a restart from the pause panel plays on";
+}
+
+TEST_F(PlaySceneTest, HomeButtonLeavesForTheHomeScene) {
+    Play();
+    game::PlayArea::IS_Gameover = 1;
+    run.Seconds(2.5);
+    Press("GameOver_Home");
+    EXPECT_EQ(engine.scene().name(), "Home");
+}
+
+}  // namespace
+}  // namespace scenes

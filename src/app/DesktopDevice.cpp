@@ -6,6 +6,7 @@ void DesktopDevice::ProvideTo(engine::Engine& engine) {
     engine.Provide<services::AppIdentity>(&identity_);
     engine.Provide<services::ShareSheet>(&shareSheet_);
     engine.Provide<services::UrlOpener>(&urlOpener_);
+    engine.Provide<services::Vibration>(&vibration_);
 }
 
 }  // namespace app

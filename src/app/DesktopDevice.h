@@ -5,10 +5,11 @@
 #include "services/AppIdentity.h"
 #include "services/desktop/DesktopShareSheet.h"
 #include "services/desktop/DesktopUrlOpener.h"
+#include "services/desktop/DesktopVibration.h"
 
 namespace app {
 
-// The device services of a desktop run: who the app is, the share sheet and the URL handler.
+// The device services of a desktop run: who the app is, the share sheet, the URL handler, the rumble.
 class DesktopDevice {
 public:
     void ProvideTo(engine::Engine& engine);
@@ -17,6 +18,7 @@ private:
     services::AppIdentity identity_ = services::AppIdentity::FromBuild();
     services::DesktopShareSheet shareSheet_;
     services::DesktopUrlOpener urlOpener_;
+    services::DesktopVibration vibration_;
 };
 
 }  // namespace app

@@ -1,58 +1,184 @@
 #include "scenes/KiteFlyScene.h"
 
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/Animation.h"
+#include "engine/Audio.h"
+#include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/LineRenderer.h"
 #include "engine/Renderer.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/Widget.h"
+#include "game/flight/AI_Kite.h"
+#include "game/flight/AI_Spawing.h"
+#include "game/flight/Detect_Patch.h"
+#include "game/flight/Drow_Line.h"
+#include "game/flight/Key_Tap.h"
 #include "game/flight/Kite_Fly.h"
+#include "game/flight/Look_Kite.h"
+#include "game/flight/Material_AI_Player.h"
+#include "game/flight/Texture_Change.h"
+#include "game/frontend/Scale_Animation.h"
 #include "scenes/KiteFlyLevel.h"
+#include "scenes/UiKit.h"
 
 namespace scenes {
 
 namespace {
 
-// The camera stands behind and a little above the player's anchor, looking down the field, so that
-// the kite, which is let out along the line from the camera through it, keeps its place on screen
-// at every string length; only steering moves it across the screen.
-engine::GameObject& AddCamera(engine::Scene& scene, KiteFlyObjects& out) {
-    engine::GameObject& cam = scene.CreateObject("Main Camera");
-    cam.transform().SetPosition({0.0f, 1.0f, -6.0f});
-    cam.transform().SetEulerAngles({350.0f, 0.0f, 0.0f});
-    cam.AddComponent<engine::Camera>();
-    out.camera = &cam;
-    return cam;
+using Materials = std::vector<engine::MaterialRef>;
+
+constexpr int kGarageKites = 60;
+constexpr int kOpponentLooks = 20;       // opponents wear the first garage kites
+constexpr int kOpponentStringLayer = 1;  // opponents' strings never meet each other
+
+// Where the player stands: the camera just behind and above the anchor (the player's hands). From
+// there the screen shows almost what the anchor sees, so a kite crossing a string on screen is a
+// kite whose string crosses that string. The kite is let out along the line from the camera through
+// it, so it keeps its place on screen at every string length; only steering moves it.
+constexpr glm::vec3 kCameraAt{0.0f, -0.5f, -6.5f};
+constexpr float kCameraPitch = 350.0f;  // 10 degrees up, into the sky
+constexpr glm::vec3 kPlayerAnchorAt{0.0f, -1.5f, -4.0f};
+
+// The other fliers stand further down the field, a little to each side, and fly out and inwards, so
+// that their strings rise from low in the view across its middle: a kite flown at a moderate height
+// and swept from side to side crosses them. Their kites stay low enough to be seen.
+struct Slot {
+    glm::vec3 at;
+    float yaw;
+};
+constexpr Slot kSlots[] = {
+    {{-8.0f, -1.5f, 12.0f}, 20.0f},
+    {{8.0f, -1.5f, 12.0f}, 340.0f},
+    {{-16.0f, -1.5f, 20.0f}, 30.0f},
+    {{16.0f, -1.5f, 20.0f}, 330.0f},
+};
+// An opponent starts just beyond its push-out length (250 m), rising at about 23 degrees.
+constexpr glm::vec3 kOpponentKiteStart{0.0f, 5.0f, 12.0f};
+
+Materials GarageMaterials() {
+    Materials list;
+    for (int n = 1; n <= kGarageKites; ++n) {
+        char file[32];
+        std::snprintf(file, sizeof file, "kites/kite_%02d.png", n);
+        list.push_back(engine::Material::Make("Kite_" + std::to_string(n), file));
+    }
+    return list;
 }
 
-// The anchor sits just below and in front of the camera (the player's hands); the kite starts 2 units
-// in front of the world origin, inside the push-out range, so it climbs out on its own at start.
-void AddPlayer(engine::Scene& scene, engine::GameObject& cam, KiteFlyObjects& out) {
+engine::Renderer& KiteShape(engine::GameObject& object) {
+    auto* shape = object.AddComponent<engine::Renderer>();
+    shape->shape = engine::Renderer::Shape::Diamond;
+    shape->size = {1.2f, 1.2f};
+    shape->SetMaterial(engine::Material::Make("Kite_Default"));
+    return *shape;
+}
+
+engine::LineRenderer& StringLine(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
+                                 engine::GameObject& from, engine::GameObject& to) {
+    engine::GameObject& object = scene.CreateObject(name, parent);
+    auto* line = object.AddComponent<engine::LineRenderer>();
+    auto* draw = object.AddComponent<game::Drow_Line>();
+    draw->Start_POS = &from;
+    draw->End_POS = &to;
+    return *line;
+}
+
+// A lively dance for a cut kite: it bobs, rocks from side to side and throbs, over and over.
+engine::Animation::Clip HipHop() {
+    engine::Animation::Clip clip;
+    clip.loop = true;
+    clip.keys = {
+        {0.0f, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
+        {0.15f, {0.3f, 0.25f, 0.0f}, {0.0f, 0.0f, 30.0f}, {1.15f, 0.9f, 1.0f}},
+        {0.3f, {0.0f, 0.5f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.9f, 1.15f, 1.0f}},
+        {0.45f, {-0.3f, 0.25f, 0.0f}, {0.0f, 0.0f, -30.0f}, {1.15f, 0.9f, 1.0f}},
+        {0.6f, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
+    };
+    return clip;
+}
+
+// The opponent template: the set at the slot, its anchor with the string volume, the kite with its
+// dancing body, and the drawn string.
+game::AI_Spawing::Template OpponentTemplate(std::shared_ptr<const Materials> looks) {
+    return [looks](engine::Scene& scene) -> engine::GameObject& {
+        engine::GameObject& root = scene.CreateObject("AI_Kite_Set");
+        engine::GameObject& anchor = scene.CreateObject("AI_StartPOS", &root);
+        anchor.SetTag("AI_Kite_Dori");
+        auto* volume = anchor.AddComponent<engine::BoxCollider>();
+        volume->isTrigger = true;
+        volume->layer = kOpponentStringLayer;
+        volume->size = glm::vec3(0.0f);
+
+        engine::GameObject& kite = scene.CreateObject("AI_Kite", &root);
+        kite.transform().SetLocalPosition(kOpponentKiteStart);
+        engine::GameObject& body = scene.CreateObject("AI_Kite_Body", &kite);
+        KiteShape(body);
+        body.AddComponent<game::Material_AI_Player>()->AI_Mat = *looks;
+        auto* dance = body.AddComponent<engine::Animation>();
+        dance->AddClip("HipHop", HipHop());
+
+        anchor.AddComponent<game::Look_Kite>()->Look_Obj = &kite;
+        auto* ai = kite.AddComponent<game::AI_Kite>();
+        ai->StartPOS = &anchor;
+        ai->AI_LINE = &StringLine(scene, "AI_Line", &root, anchor, kite);
+        ai->AI_Anim_Obj = dance;
+        return root;
+    };
+}
+
+void AddCamera(engine::Scene& scene, KiteFlyObjects& out) {
+    engine::GameObject& cam = scene.CreateObject("Main Camera");
+    cam.transform().SetPosition(kCameraAt);
+    cam.transform().SetEulerAngles({kCameraPitch, 0.0f, 0.0f});
+    cam.AddComponent<engine::Camera>()->fieldOfView = 60.0f;
+    out.camera = &cam;
+}
+
+void AddPlayer(engine::Scene& scene, KiteFlyObjects& out) {
     engine::GameObject& anchor = scene.CreateObject("Player_StartPOS");
-    anchor.transform().SetPosition({0.0f, -1.0f, 0.0f});
+    anchor.transform().SetPosition(kPlayerAnchorAt);
     auto* volume = anchor.AddComponent<engine::BoxCollider>();
     volume->isTrigger = true;
-    volume->size = {0.1f, 0.1f, 0.0f};
+    volume->size = glm::vec3(0.0f);
 
     engine::GameObject& kite = scene.CreateObject("Player_Kite");
-    auto* body = kite.AddComponent<engine::RigidBody>();
-    body->useGravity = false;
-    auto* look = kite.AddComponent<engine::Renderer>();
-    look->shape = engine::Renderer::Shape::Diamond;
-    look->size = {1.2f, 1.2f};
+    kite.AddComponent<engine::RigidBody>()->useGravity = false;
+    KiteShape(kite);
+    auto* dress = kite.AddComponent<game::Texture_Change>();
+    dress->PlayerKite = true;
+    dress->Kite_Mat = GarageMaterials();
 
-    engine::GameObject& string = scene.CreateObject("Player_Line");
-    auto* line = string.AddComponent<engine::LineRenderer>();
-
+    anchor.AddComponent<game::Look_Kite>()->Look_Obj = &kite;
     auto* fly = kite.AddComponent<game::Kite_Fly>();
-    fly->Cam = &cam;
+    fly->Cam = out.camera;
     fly->StartPOS = &anchor;
-    fly->Kite_LINE = line;
+    fly->Kite_LINE = &StringLine(scene, "Player_Line", nullptr, anchor, kite);
 
     out.playerKite = &kite;
     out.kiteFly = fly;
     out.playerAnchor = &anchor;
+}
+
+void AddSlots(engine::Scene& scene, KiteFlyObjects& out) {
+    Materials garage = GarageMaterials();
+    auto looks = std::make_shared<const Materials>(garage.begin(), garage.begin() + kOpponentLooks);
+    scene.engine().module<engine::Physics>().IgnoreLayerCollision(kOpponentStringLayer, kOpponentStringLayer);
+    int n = 0;
+    for (const Slot& slot : kSlots) {
+        engine::GameObject& spawner = scene.CreateObject("AI_Spawner_" + std::to_string(++n), out.world);
+        spawner.transform().SetPosition(slot.at);
+        spawner.transform().SetEulerAngles({0.0f, slot.yaw, 0.0f});
+        spawner.AddComponent<game::AI_Spawing>()->prefab = OpponentTemplate(looks);
+        out.spawners.push_back(&spawner);
+    }
 }
 
 void AddCanvas(engine::Scene& scene, KiteFlyObjects& out) {
@@ -64,14 +190,94 @@ void AddCanvas(engine::Scene& scene, KiteFlyObjects& out) {
     out.hud = &hud;
 }
 
+// The string length on the right, where the thumb rests; the readout just above it.
+void AddStringControl(engine::Scene& scene, KiteFlyObjects& out) {
+    ui::Picture(scene, out.hud, "Slider_Track", "ui/slider_track.png",
+                {{1.0f, 0.5f}, {-110.0f, 40.0f}, {70.0f, 620.0f}});
+    engine::Slider& slider =
+        ui::ValueSlider(scene, out.hud, "KiteFly_Slider", {{1.0f, 0.5f}, {-110.0f, 40.0f}, {90.0f, 620.0f}});
+    slider.vertical = true;
+    slider.wholeNumbers = true;
+    // 150 … 1990 m: inside the kite's own limits (pulled in to 125 m at most, let out to 1998 m).
+    slider.minValue = 150.0f;
+    slider.maxValue = 1990.0f;
+    slider.SetValue(600.0f);
+    engine::Text& readout = ui::Label(scene, out.hud, "Distance_TXT", "0<size=20>mtr</size>",
+                                      {{1.0f, 0.5f}, {-110.0f, -320.0f}, {260.0f, 70.0f}}, 56.0f);
+    out.kiteFly->KiteFly_Slider = &slider;
+    out.kiteFly->Distance_TXT = &readout;
+}
+
+// The stick under the left thumb; its arrow turns to where it is pushed and the kite follows it.
+void AddJoystick(engine::Scene& scene, KiteFlyObjects& out) {
+    engine::GameObject& stick = scene.CreateObject("Joystick", out.hud);
+    auto* joystick = stick.AddComponent<engine::Joystick>();
+    joystick->anchor = {0.0f, 1.0f};
+    joystick->position = {230.0f, -230.0f};
+    joystick->size = {320.0f, 320.0f};
+    ui::Picture(scene, &stick, "Joystick_Base", "ui/joystick_base.png", {{0.5f, 0.5f}, {0.0f, 0.0f}, {320.0f, 320.0f}});
+    engine::Image& arrow = ui::Picture(scene, &stick, "Joystick_Arrow", "ui/joystick_arrow.png",
+                                       {{0.5f, 0.5f}, {0.0f, 0.0f}, {320.0f, 320.0f}});
+    engine::Image& knob = ui::Picture(scene, &stick, "Joystick_Knob", "ui/joystick_knob.png",
+                                      {{0.5f, 0.5f}, {0.0f, 0.0f}, {130.0f, 130.0f}});
+    joystick->indicator = &arrow.gameObject();
+    joystick->handle = &knob.gameObject();
+    out.kiteFly->Joystic_Rotation = &arrow.gameObject();
+}
+
+// The duel: the patch button under the right thumb, below the slider; its bar above it; the hint
+// beside it, pointing at it.
+void AddDuel(engine::Scene& scene, KiteFlyObjects& out) {
+    auto* detect = out.playerAnchor->AddComponent<game::Detect_Patch>();
+    engine::Audio& audio = scene.engine().module<engine::Audio>();
+    detect->All_Cut_Sound = {audio.Clip("sound/cut_cry_1.wav"), audio.Clip("sound/cut_cry_2.wav"),
+                             audio.Clip("sound/cut_cry_3.wav")};
+    // Set, so that cut cries play.
+    detect->KaipoChe = detect->All_Cut_Sound.front();
+    detect->PlayerCut_Audio = audio.Clip("sound/player_cut.wav");
+
+    engine::Button& button = ui::PressButton(scene, out.hud, "Patch_BT", "ui/patch_button.png",
+                                             {{1.0f, 1.0f}, {-330.0f, -170.0f}, {230.0f, 230.0f}}, nullptr);
+    ui::Caption(button, "PATCH", 48.0f);
+    auto* tap = button.gameObject().AddComponent<engine::AudioSource>();
+    tap->clip = audio.Clip("sound/tap.wav");
+    button.onClick.push_back([detect, tap] {
+        detect->Patch_Button();
+        tap->Play();
+    });
+    button.gameObject().AddComponent<game::Key_Tap>()->button = &button;
+    auto* pulse = button.gameObject().AddComponent<game::Scale_Animation>();
+    pulse->SetEnabled(false);
+    detect->Patch_BT = pulse;
+
+    ui::Picture(scene, out.hud, "Patch_Bar_Frame", "ui/bar_frame.png",
+                {{1.0f, 1.0f}, {-330.0f, -330.0f}, {320.0f, 46.0f}});
+    engine::Image& fill = ui::Picture(scene, out.hud, "Patch_FillBar", "ui/bar_fill.png",
+                                      {{1.0f, 1.0f}, {-330.0f, -330.0f}, {300.0f, 30.0f}});
+    fill.fill = engine::Image::Fill::Horizontal;
+    fill.fillAmount = 0.0f;
+    detect->Patch_FillBar = &fill;
+
+    engine::Image& hint = ui::Picture(scene, out.hud, "Tap_tap_Hint", "ui/tap_hint.png",
+                                      {{1.0f, 1.0f}, {-560.0f, -200.0f}, {200.0f, 200.0f}});
+    ui::Label(scene, &hint.gameObject(), "Tap_tap_Hint_Text", "TAP TAP!",
+              {{0.5f, 1.0f}, {0.0f, 30.0f}, {260.0f, 60.0f}}, 44.0f, ui::kGold);
+    hint.gameObject().SetActive(false);
+    detect->Tap_tap_Hint_Obj = &hint.gameObject();
+}
+
 }  // namespace
 
 KiteFlyObjects BuildKiteFlyFlight(engine::Scene& scene) {
     KiteFlyObjects out;
     out.world = &scene.CreateObject("World");
-    engine::GameObject& cam = AddCamera(scene, out);
-    AddPlayer(scene, cam, out);
+    AddCamera(scene, out);
+    AddPlayer(scene, out);
+    AddSlots(scene, out);
     AddCanvas(scene, out);
+    AddStringControl(scene, out);
+    AddJoystick(scene, out);
+    AddDuel(scene, out);
     return out;
 }
 

@@ -50,8 +50,6 @@ private:
     void ShowDistance();
     void FallWhenCut();
     void MoveAlongString(float metres);
-    void StretchStringVolume();
-    void FaceCamera();
     void Steer();
     void ApplySliderRule(float metres);
 

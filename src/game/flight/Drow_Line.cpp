@@ -1,0 +1,59 @@
+#include "game/flight/Drow_Line.h"
+
+#include <array>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/LineRenderer.h"
+#include "engine/Log.h"
+
+namespace game {
+
+namespace {
+constexpr float kWidth = 0.025f;
+}
+
+glm::vec4 Drow_Line::Colour(int number) {
+    static constexpr std::array<glm::vec4, 10> kColours{{
+        {0.0f, 0.0f, 0.0f, 1.0f},                      // black
+        {0.0f, 0.0f, 1.0f, 1.0f},                      // blue
+        {0.0f, 1.0f, 1.0f, 1.0f},                      // cyan
+        {0.5f, 0.5f, 0.5f, 1.0f},                      // grey
+        {0.0f, 1.0f, 0.0f, 1.0f},                      // green
+        {0.5f, 0.5f, 0.5f, 1.0f},                      // grey
+        {1.0f, 0.0f, 1.0f, 1.0f},                      // magenta
+        {1.0f, 1.0f, 1.0f, 1.0f},                      // white
+        {1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f},  // yellow
+        {1.0f, 0.0f, 0.0f, 1.0f},                      // red
+    }};
+    if (number < 0 || number >= int(kColours.size())) {
+        engine::Log::Error("String colour " + std::to_string(number) + " is not one of 0 … 9; using black");
+        return kColours[0];
+    }
+    return kColours[size_t(number)];
+}
+
+void Drow_Line::Start() {
+    l = gameObject().GetComponent<engine::LineRenderer>();
+    c1 = Colour(engine().random().RangeInclusive(0, 9));
+    c2 = c1;
+    engine::LineRenderer* line = l.get();
+    if (!line) {
+        engine::Log::Error("Drow_Line on '" + gameObject().name() + "' has no line renderer to draw with");
+        return;
+    }
+    line->material = engine::Material::WithShader("Sprites/Default");
+    line->startColor = c1;
+    line->endColor = c2;
+}
+
+void Drow_Line::Update() {
+    engine::LineRenderer* line = l.get();
+    if (!line) return;
+    if (engine::GameObject* a = Start_POS.get()) line->SetPosition(0, a->transform().position());
+    if (engine::GameObject* b = End_POS.get()) line->SetPosition(1, b->transform().position());
+    line->startWidth = kWidth;
+    line->endWidth = kWidth;
+}
+
+}  // namespace game

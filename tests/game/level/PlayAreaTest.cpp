@@ -392,5 +392,17 @@ TEST_F(PlayAreaTest, TamperedStoredIndicesPickValidEntries) {
     }
 }
 
+TEST_F(PlayAreaTest, TamperedTotalsStopAtTheIntegerRangeInsteadOfWrapping) {
+    store->SetInt(keys::kTotalCoins, INT_MAX - 10);
+    store->SetInt(keys::kTotalCutKiteCount, INT_MAX - 1);
+    store->SetInt(keys::kLevelNo, INT_MAX);
+    StartLevel();
+    WinLevel();
+    EXPECT_TRUE(shown("LevelUP_Can"));
+    EXPECT_EQ(store->GetInt(keys::kTotalCoins), INT_MAX);
+    EXPECT_EQ(store->GetInt(keys::kTotalCutKiteCount), INT_MAX);
+    EXPECT_EQ(store->GetInt(keys::kLevelNo), INT_MAX);
+}
+
 }  // namespace
 }  // namespace game

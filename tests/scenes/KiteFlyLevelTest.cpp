@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/AudioSource.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
@@ -121,12 +122,16 @@ TEST_F(PlaySceneTest, OneSoundPlayerAcrossLoadingAndPlay) {
     EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.0f) << "a restart from the pause panel plays on";
 }
 
-TEST_F(PlaySceneTest, HomeButtonLeavesForTheHomeScene) {
+TEST_F(PlaySceneTest, PlayHasItsOwnTrackAndHomeBringsTheMenuMusicBack) {
     Play();
+    engine::AudioSource& menu = *game::Sound_Manager::instance->BG_Sound;
+    EXPECT_FLOAT_EQ(menu.volume, 0.0f);
+    EXPECT_TRUE(engine.Find("Gameplay_Audio")->GetComponent<engine::AudioSource>()->clip != nullptr);
     game::PlayArea::IS_Gameover = 1;
     run.Seconds(2.5);
     Press("GameOver_Home");
     EXPECT_EQ(engine.scene().name(), "Home");
+    EXPECT_FLOAT_EQ(menu.volume, 0.7f);
 }
 
 }  // namespace

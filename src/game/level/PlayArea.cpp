@@ -249,6 +249,8 @@ void PlayArea::BT_Next() { LoadNextPlayScene(); }
 
 void PlayArea::BT_HOME() {
     engine().LoadScene(kHomeScene);
+    // The home screen has no track of its own: the menu music that the level start silenced returns.
+    if (auto* sound = Sound_Manager::instance) sound->BG_Play();
     // An interstitial would be asked for here.
 }
 

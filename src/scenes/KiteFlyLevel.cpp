@@ -120,7 +120,7 @@ engine::Button& RoundButton(engine::Scene& scene, engine::GameObject* parent, co
 engine::Button& WideButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                            const std::string& caption, const Place& place, std::function<void()> action) {
     engine::Button& button = ui::PressButton(scene, parent, name, "ui/button.png", place, Clicked(std::move(action)));
-    ui::Caption(button, caption, 50.0f);
+    ui::Caption(button, caption, 46.0f);
     return button;
 }
 
@@ -128,8 +128,8 @@ engine::GameObject& PanelBox(engine::Scene& scene, engine::GameObject& layer, co
                              const std::string& title, glm::vec4 titleColor) {
     engine::Image& box = ui::Picture(scene, &layer, name, "ui/panel.png", {{0.5f, 0.5f}, {0.0f, 0.0f}, size});
     box.raycastTarget = true;
-    ui::Label(scene, &box.gameObject(), name + "_Title", title, {{0.5f, 0.0f}, {0.0f, 80.0f}, {size.x - 60.0f, 110.0f}},
-              84.0f, titleColor);
+    ui::Label(scene, &box.gameObject(), name + "_Title", title, {{0.5f, 0.0f}, {0.0f, 95.0f}, {size.x - 80.0f, 110.0f}},
+              72.0f, titleColor);
     return box.gameObject();
 }
 
@@ -197,11 +197,11 @@ void AddGameOverPanel(engine::Scene& scene, engine::GameObject& canvas, game::Pl
     engine::GameObject& box = PanelBox(scene, layer, "GameOver_Box", {900.0f, 640.0f}, "GAME OVER", kTitleRed);
     ui::Label(scene, &box, "GameOver_Text", "Your kite was cut!", {{0.5f, 0.0f}, {0.0f, 230.0f}, {800.0f, 70.0f}},
               52.0f);
-    ui::Label(scene, &box, "GameOver_Hint", "Tap fast in a patch: four taps cut the other kite.",
-              {{0.5f, 0.0f}, {0.0f, 320.0f}, {820.0f, 60.0f}}, 34.0f, kOffGrey);
-    WideButton(scene, &box, "GameOver_Restart", "TRY AGAIN", {{0.5f, 1.0f}, {-200.0f, -130.0f}, {340.0f, 120.0f}},
+    ui::Label(scene, &box, "GameOver_Hint", "Four quick taps win a patch.",
+              {{0.5f, 0.0f}, {0.0f, 320.0f}, {800.0f, 60.0f}}, 38.0f, kOffGrey);
+    WideButton(scene, &box, "GameOver_Restart", "TRY AGAIN", {{0.5f, 1.0f}, {-200.0f, -130.0f}, {360.0f, 120.0f}},
                [&area] { area.BT_Restart(); });
-    WideButton(scene, &box, "GameOver_Home", "HOME", {{0.5f, 1.0f}, {200.0f, -130.0f}, {340.0f, 120.0f}},
+    WideButton(scene, &box, "GameOver_Home", "HOME", {{0.5f, 1.0f}, {200.0f, -130.0f}, {360.0f, 120.0f}},
                [&area] { area.BT_HOME(); });
     area.GameOver_Can = &layer;
 }
@@ -209,13 +209,13 @@ void AddGameOverPanel(engine::Scene& scene, engine::GameObject& canvas, game::Pl
 void AddLevelCompletePanel(engine::Scene& scene, engine::GameObject& canvas, game::PlayArea& area) {
     engine::GameObject& layer = ui::Layer(scene, "LevelUP_Can", ui::kShade, false, &canvas);
     engine::GameObject& box = PanelBox(scene, layer, "LevelUP_Box", {940.0f, 720.0f}, "LEVEL COMPLETE!", ui::kGold);
-    Stars(scene, box, "LevelUP_Star", 3, 200.0f, 150.0f);
-    ui::Picture(scene, &box, "LevelUP_Coin", "ui/coin.png", {{0.5f, 0.0f}, {-300.0f, 400.0f}, {90.0f, 90.0f}});
+    Stars(scene, box, "LevelUP_Star", 3, 270.0f, 140.0f);
+    ui::Picture(scene, &box, "LevelUP_Coin", "ui/coin.png", {{0.5f, 0.0f}, {-330.0f, 440.0f}, {84.0f, 84.0f}});
     area.LVL_EarnCoin_TXT = &ui::Label(scene, &box, "LVL_EarnCoin_TXT", "EARNED COINS : 0",
-                                       {{0.5f, 0.0f}, {40.0f, 400.0f}, {640.0f, 90.0f}}, 60.0f, ui::kGold);
-    WideButton(scene, &box, "LevelUP_Home", "HOME", {{0.5f, 1.0f}, {-200.0f, -130.0f}, {340.0f, 120.0f}},
+                                       {{0.5f, 0.0f}, {40.0f, 440.0f}, {620.0f, 90.0f}}, 54.0f, ui::kGold);
+    WideButton(scene, &box, "LevelUP_Home", "HOME", {{0.5f, 1.0f}, {-200.0f, -130.0f}, {360.0f, 120.0f}},
                [&area] { area.BT_HOME(); });
-    WideButton(scene, &box, "LevelUP_Next", "NEXT", {{0.5f, 1.0f}, {200.0f, -130.0f}, {340.0f, 120.0f}},
+    WideButton(scene, &box, "LevelUP_Next", "NEXT", {{0.5f, 1.0f}, {200.0f, -130.0f}, {360.0f, 120.0f}},
                [&area] { area.BT_Next(); });
     area.LevelUP_Can = &layer;
 }
@@ -223,14 +223,14 @@ void AddLevelCompletePanel(engine::Scene& scene, engine::GameObject& canvas, gam
 void AddRateDialog(engine::Scene& scene, engine::GameObject& canvas, game::PlayArea& area) {
     engine::GameObject& layer = ui::Layer(scene, "Rate_Dialog", ui::kShade, false, &canvas);
     auto* store = layer.AddComponent<game::ShareApp_Rate_MoreGame>();
-    engine::GameObject& box = PanelBox(scene, layer, "Rate_Box", {820.0f, 600.0f}, "ENJOYING THE GAME?", ui::kGold);
+    engine::GameObject& box = PanelBox(scene, layer, "Rate_Box", {820.0f, 600.0f}, "LOVE THE GAME?", ui::kGold);
     ui::Label(scene, &box, "Rate_Text", "Tell us with five stars!", {{0.5f, 0.0f}, {0.0f, 200.0f}, {760.0f, 70.0f}},
               50.0f);
     Stars(scene, box, "Rate_Star", 5, 310.0f, 96.0f);
     engine::GameObject* dialog = &layer;
-    WideButton(scene, &box, "Rate_Later", "LATER", {{0.5f, 1.0f}, {-190.0f, -110.0f}, {320.0f, 110.0f}},
+    WideButton(scene, &box, "Rate_Later", "LATER", {{0.5f, 1.0f}, {-195.0f, -110.0f}, {350.0f, 110.0f}},
                [dialog] { dialog->SetActive(false); });
-    WideButton(scene, &box, "Rate_Now", "RATE NOW", {{0.5f, 1.0f}, {190.0f, -110.0f}, {320.0f, 110.0f}},
+    WideButton(scene, &box, "Rate_Now", "RATE NOW", {{0.5f, 1.0f}, {195.0f, -110.0f}, {350.0f, 110.0f}},
                [dialog, store] {
                    store->BT_RateUS();
                    dialog->SetActive(false);

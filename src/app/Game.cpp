@@ -36,6 +36,8 @@ Game::Game(const Options& options) : options_(options) {
     engine_ = std::make_unique<engine::Engine>(options_.seed.value_or(ClockSeed()));
     engine_->Provide<engine::ProgressStore>(store_.get());
     device_.ProvideTo(*engine_);
+    clock_ = std::make_unique<services::SystemClock>(services::SystemClock::FromOption(options_.now));
+    engine_->Provide<services::DeviceClock>(clock_.get());
     // Drawing happens for windowed runs, and for screenshots even when headless timing is asked for.
     drawing_ = !options_.headless || !options_.screenshot.empty();
     engine_->SetHeadless(!drawing_);

@@ -5,6 +5,7 @@
 #include "app/Options.h"
 #include "engine/Engine.h"
 #include "engine/ProgressStore.h"
+#include "services/SystemClock.h"
 
 namespace app {
 
@@ -23,6 +24,7 @@ private:
     Options options_;
     std::unique_ptr<engine::ProgressStore> store_;
     DesktopDevice device_;
+    std::unique_ptr<services::SystemClock> clock_;
     std::unique_ptr<engine::Engine> engine_;
     bool drawing_ = false;
 };

@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/HomeScene.h"
 #include "scenes/KiteFlyScene.h"
 #include "scenes/LoadingScene.h"
 
@@ -18,6 +19,7 @@ void RegisterScenes(engine::Engine& engine) {
     engine.RegisterScene("Placeholder", BuildPlaceholder);
     engine.RegisterScene(kLoadingScene, BuildLoading);
     engine.RegisterScene("Kite_Fly", BuildKiteFly);
+    engine.RegisterScene("Home", BuildHome);
 }
 
 }  // namespace scenes

@@ -1,0 +1,262 @@
+#include "game/frontend/HomeScreen.h"
+
+#include <string>
+
+#include "engine/Audio.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "game/common/OneShotSound.h"
+#include "game/common/Progress.h"
+#include "game/common/StoreKeys.h"
+#include "services/Vibration.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kLoadingScene = "Loading";
+
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (auto* o = object.get()) o->SetActive(shown);
+}
+bool Shown(const engine::Ref<engine::GameObject>& object) {
+    auto* o = object.get();
+    return o != nullptr && o->activeSelf();
+}
+void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
+    if (auto* t = label.get()) t->text = text;
+}
+}  // namespace
+
+void HomeScreen::Start() {
+    engine().time().SetTimeScale(1.0f);
+    FirstRunDefaults();
+    engine::ProgressStore& store = Progress(engine());
+
+    const int selected = store.GetInt(keys::kSelectedKite);
+    if (selected < 1 || selected > kiteCount()) {
+        engine::Log::Error("HomeScreen: stored SELECTED_KITE " + std::to_string(selected) +
+                           " is not a kite of the garage (1 to " + std::to_string(kiteCount()) +
+                           "); kite 1 is selected instead");
+        store.SetInt(keys::kSelectedKite, 1);
+    }
+    if (int(Kite_Price_Value.size()) < kiteCount())
+        engine::Log::Error("HomeScreen: " + std::to_string(kiteCount()) + " kites but only " +
+                           std::to_string(Kite_Price_Value.size()) + " prices; the kites without one cannot be bought");
+    Kite_INDEX = store.GetInt(keys::kSelectedKite);
+    Check_Buy_OR_NOT();
+
+    const float volume = store.GetFloat(keys::kVolume);
+    engine().module<engine::Audio>().SetMasterVolume(volume * 0.5f);
+    if (auto* slider = Volume_Slider.get()) slider->SetValue(volume);
+    ApplyVibrationIcons(store.GetInt(keys::kVibration) != 0);
+
+    engine().time().SetNeverSleep(true);
+    engine().time().SetTargetFrameRate(60);
+    LVL_NO = store.GetInt(keys::kLevelNo);
+    SetText(Current_Level_TXT, "LEVEL - " + std::to_string(LVL_NO));
+    SetText(CutKite_Score_TXT, std::to_string(store.GetInt(keys::kTotalCutKiteCount)));
+    Check_Rate_Dialog();
+    // The native overlay ad is hidden here once ads exist.
+}
+
+void HomeScreen::FirstRunDefaults() {
+    engine::ProgressStore& store = Progress(engine());
+    if (store.GetInt(keys::kFirstTimeSetLvl) == 0) {
+        store.SetInt(keys::kLevelNo, 1);
+        store.SetInt(keys::kFirstTimeSetLvl, keys::kFirstRunDone);
+    }
+    if (store.GetInt(keys::kFirstTimeOpen) == 0) {
+        SetShown(Info_Dialog, true);
+        store.SetInt(keys::kFirstTimeOpen, keys::kFirstRunDone);
+    }
+    if (store.GetInt(keys::kFirstTimeDefaultKite) == 0) {
+        store.SetInt(keys::kSelectedKite, 1);
+        store.SetFloat(keys::kVolume, 0.7f);
+        store.SetInt(keys::kVibration, 1);
+        store.SetInt(keys::KiteBuyKey(1), 1);
+        store.SetInt(keys::kFirstTimeDefaultKite, keys::kFirstRunDone);
+    }
+}
+
+void HomeScreen::Update() {
+    engine::ProgressStore& store = Progress(engine());
+    if (engine().input().backPressed() && Shown(HomeScree_Pannel) && !AnyDialogOpen()) {
+        SetShown(Quit_Dialog, true);
+        BT_PlaySound();
+    }
+    ShowCoins(store.GetInt(keys::kTotalCoins));
+    SetText(Current_Total_Kite_TXT, std::to_string(Kite_INDEX) + "/" + std::to_string(kiteCount()));
+    if (auto* picture = Kite2.get(); picture && Kite_INDEX >= 1 && Kite_INDEX <= kiteCount())
+        picture->texture = All_Kite[size_t(Kite_INDEX - 1)];
+    const int selected = store.GetInt(keys::kSelectedKite);
+    if (auto* picture = Kite.get(); picture && selected >= 1 && selected <= kiteCount())
+        picture->texture = All_Kite[size_t(selected - 1)];
+}
+
+bool HomeScreen::AnyDialogOpen() const {
+    return Shown(Rate_Dialog) || Shown(WatchVideo_Dialog) || Shown(Setting_Dialog) || Shown(Info_Dialog) ||
+           Shown(DailyBonus_Pannel);
+}
+
+void HomeScreen::ShowCoins(int coins) {
+    const std::string text = std::to_string(coins);
+    for (const auto* label : {&TotalCoin_TXT, &TotalCoin_TXT2, &TotalCoin_TXT3, &TotalCoin_TXT4}) SetText(*label, text);
+}
+
+void HomeScreen::OnDisable() {
+    // Coins the player has already been shown are paid even when the scene goes before the wait ends.
+    engine::ProgressStore& store = Progress(engine());
+    for (int amount : pendingCredits_) store.SetInt(keys::kTotalCoins, store.GetInt(keys::kTotalCoins) + amount);
+    pendingCredits_.clear();
+}
+
+void HomeScreen::Give_MONEY_Increase(int amount) {
+    if (auto* label = Money_GET_Animation_TXT.get()) {
+        label->text = std::string("+").append(std::to_string(amount));
+        label->gameObject().SetActive(true);
+    }
+    pendingCredits_.push_back(amount);
+    StartRoutine(Wait_For_Coin_INC(amount));
+}
+
+engine::Routine HomeScreen::Wait_For_Coin_INC(int amount) {
+    co_await Wait(kCoinCreditDelay);
+    // Every credit waits equally long, so the oldest pending one is this one.
+    if (pendingCredits_.empty()) co_return;
+    pendingCredits_.pop_front();
+    engine::ProgressStore& store = Progress(engine());
+    store.SetInt(keys::kTotalCoins, store.GetInt(keys::kTotalCoins) + amount);
+}
+
+void HomeScreen::PlayScene(const char* how) {
+    engine::Log::Info(std::string("HomeScreen: ") + how + ", loading the play scene");
+    engine().LoadScene(kLoadingScene);
+}
+
+void HomeScreen::BT_PlayClick() {
+    engine::ProgressStore& store = Progress(engine());
+    if (store.GetInt(keys::kFirstTimeKiteSelect) != 0) {
+        store.SetInt(keys::kFirstTimeKiteSelect, 2);
+        PlayScene("play");
+        return;
+    }
+    // The very first play goes through the garage.
+    SetShown(KiteSelect_Pannel, true);
+    SetShown(HomeScree_Pannel, false);
+    store.SetInt(keys::kFirstTimeKiteSelect, 1);
+}
+
+void HomeScreen::Mode1() {
+    Progress(engine()).SetInt(keys::kSelectedMode, 1);
+    PlayScene("mode 1");
+}
+
+void HomeScreen::Mode2() {
+    Progress(engine()).SetInt(keys::kSelectedMode, 2);
+    PlayScene("mode 2");
+}
+
+void HomeScreen::HomeScreen_To_KiteSELECT_Click() {
+    engine::ProgressStore& store = Progress(engine());
+    if (store.GetInt(keys::kFirstTimeKiteSelect) == 0) store.SetInt(keys::kFirstTimeKiteSelect, 1);
+}
+
+void HomeScreen::Kite_SELECT_And_Next() {
+    BT_PlaySound();
+    engine::ProgressStore& store = Progress(engine());
+    store.SetInt(keys::kSelectedKite, Kite_INDEX);
+    if (store.GetInt(keys::kFirstTimeKiteSelect) == 1) {
+        store.SetInt(keys::kFirstTimeKiteSelect, 2);
+        PlayScene("first kite chosen");
+    }
+}
+
+void HomeScreen::Kite_Next() {
+    BT_PlaySound();
+    if (Kite_INDEX < kiteCount()) ++Kite_INDEX;
+    if (auto* next = K_NXT.get()) next->interactable = Kite_INDEX != kiteCount();
+    if (auto* prev = K_PREV.get()) prev->interactable = true;
+    Check_Buy_OR_NOT();
+}
+
+void HomeScreen::Kite_Prev() {
+    BT_PlaySound();
+    if (Kite_INDEX >= 2) --Kite_INDEX;
+    if (auto* next = K_NXT.get()) next->interactable = true;
+    if (auto* prev = K_PREV.get()) prev->interactable = Kite_INDEX != 1;
+    Check_Buy_OR_NOT();
+}
+
+bool HomeScreen::Owned(int kite) const {
+    return kite >= kFirstFreeKite || Progress(engine()).GetInt(keys::KiteBuyKey(kite)) == 1;
+}
+
+bool HomeScreen::PriceOf(int kite, int* price) const {
+    if (kite < 1 || kite > int(Kite_Price_Value.size())) return false;
+    *price = Kite_Price_Value[size_t(kite - 1)];
+    return true;
+}
+
+void HomeScreen::Check_Buy_OR_NOT() {
+    const bool owned = Owned(Kite_INDEX);
+    SetShown(Kite_Buy_Obj, !owned);
+    SetShown(Main_NEXT_BT, owned);
+    int price = 0;
+    SetText(Kite_Buy_Price_TXT, PriceOf(Kite_INDEX, &price) ? std::to_string(price) : std::string("-"));
+}
+
+void HomeScreen::Kite_Buy_Button() {
+    BT_PlaySound();
+    int price = 0;
+    if (PriceOf(Kite_INDEX, &price) && Progress(engine()).GetInt(keys::kTotalCoins) >= price)
+        SetShown(Buy_Conf_Dialog, true);
+}
+
+void HomeScreen::Kite_Buy_YES() {
+    engine::ProgressStore& store = Progress(engine());
+    int price = 0;
+    // The coins are tested again: they may have changed while the dialog was open.
+    if (PriceOf(Kite_INDEX, &price) && store.GetInt(keys::kTotalCoins) >= price) {
+        if (auto* burst = BUY_Particle.get()) burst->Play();
+        store.SetInt(keys::KiteBuyKey(Kite_INDEX), 1);
+        BT_BuySound();
+        store.SetInt(keys::kTotalCoins, store.GetInt(keys::kTotalCoins) - price);
+    }
+    Check_Buy_OR_NOT();
+}
+
+void HomeScreen::Sound_Volume() {
+    auto* slider = Volume_Slider.get();
+    if (slider == nullptr) return;
+    Progress(engine()).SetFloat(keys::kVolume, slider->value());
+    engine().module<engine::Audio>().SetMasterVolume(slider->value() * 0.5f);
+}
+
+void HomeScreen::ApplyVibrationIcons(bool on) {
+    SetShown(Vibrate_ON, on);
+    SetShown(Vibrate_Off, !on);
+}
+
+void HomeScreen::Vibration_On_OFF() {
+    engine::ProgressStore& store = Progress(engine());
+    const bool turnOn = store.GetInt(keys::kVibration) != 1;
+    store.SetInt(keys::kVibration, turnOn ? 1 : 0);
+    ApplyVibrationIcons(turnOn);
+    if (auto* motor = engine().service<services::Vibration>(); motor && turnOn) motor->Vibrate();
+}
+
+void HomeScreen::BT_Quit() { engine().Quit(); }
+
+void HomeScreen::Check_Rate_Dialog() {
+    engine::ProgressStore& store = Progress(engine());
+    if (store.GetInt(keys::kRateUsClick) == 0 && store.GetInt(keys::kRateDialogOpen) == 1) {
+        SetShown(Rate_Dialog, true);
+        store.SetInt(keys::kRateDialogOpen, 0);
+    }
+}
+
+void HomeScreen::BT_PlaySound() { PlayOneShot(engine(), ClickSound); }
+
+void HomeScreen::BT_BuySound() { PlayOneShot(engine(), Buy_Sound); }
+
+}  // namespace game

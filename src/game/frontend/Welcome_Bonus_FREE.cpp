@@ -1,0 +1,102 @@
+#include "game/frontend/Welcome_Bonus_FREE.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/ui/Button.h"
+#include "game/common/Progress.h"
+#include "game/common/StoreKeys.h"
+#include "game/frontend/HomeScreen.h"
+
+namespace game {
+
+namespace {
+const glm::vec4 kDayDone{0.45f, 0.85f, 0.35f, 1.0f};
+const glm::vec4 kDayNext{1.0f, 0.8f, 0.15f, 1.0f};
+const glm::vec4 kDayLater{1.0f, 1.0f, 1.0f, 0.55f};
+}  // namespace
+
+services::LocalDateTime Welcome_Bonus_FREE::Today() {
+    if (auto* clock = engine().service<services::DeviceClock>()) return clock->Now();
+    if (!ownClock_) {
+        engine::Log::Error("Welcome_Bonus_FREE: no device clock was provided; the system clock is used");
+        ownClock_.emplace();
+    }
+    return ownClock_->Now();
+}
+
+void Welcome_Bonus_FREE::Start() {
+    engine::ProgressStore& store = Progress(engine());
+    const services::LocalDateTime today = Today();
+    engine::Log::Info("Current Day :" + today.WeekdayName());
+    engine::Log::Info("Current Date :" + today.ShortDate());
+    if (store.GetInt(keys::kFirstTimeSet) == 0) {
+        store.SetInt(keys::kIncValue, 1);
+        store.SetInt(keys::kFirstTimeSet, keys::kFirstRunDone);
+    }
+    const int day = store.GetInt(keys::kIncValue);
+    if (day < 1 || day > kCycleDays) {
+        engine::Log::Error("Welcome_Bonus_FREE: stored INC_VALUE " + std::to_string(day) +
+                           " is not a day of the seven-day cycle; the cycle starts again at day 1");
+        store.SetInt(keys::kIncValue, 1);
+    }
+    const std::string accepted = store.GetString(keys::kAcceptDay);
+    if (!accepted.empty() && !services::IsWeekdayName(accepted))
+        engine::Log::Error("Welcome_Bonus_FREE: stored ACCEPT_DAY '" + accepted +
+                           "' is not a weekday name; the bonus is on offer");
+    ReadDays();
+    if (auto* panel = DailyReward_Canvas.get()) panel->SetActive(offered());
+    _xpRewardValue = engine().random().RangeInclusive(105, 399);
+    if (auto* label = Reward_Value_TXT.get()) label->text = std::to_string(_xpRewardValue);
+    ShowDayMarks();
+}
+
+void Welcome_Bonus_FREE::ReadDays() {
+    engine::ProgressStore& store = Progress(engine());
+    Current_Day = Today().WeekdayName();
+    Accept_Day = store.GetString(keys::kAcceptDay);
+    Increse_Val = store.GetInt(keys::kIncValue);
+}
+
+bool Welcome_Bonus_FREE::offered() const { return Increse_Val > 0 && Current_Day != Accept_Day; }
+
+void Welcome_Bonus_FREE::Update() {
+    ReadDays();
+    if (auto* holder = CLIMB_BT.get())
+        if (auto* button = holder->GetComponent<engine::Button>()) button->interactable = offered();
+    ShowDayMarks();
+}
+
+void Welcome_Bonus_FREE::ShowDayMarks() const {
+    for (size_t i = 0; i < Day_Marks.size(); ++i) {
+        auto* mark = Day_Marks[i].get();
+        if (mark == nullptr) continue;
+        const int day = int(i) + 1;
+        mark->color = day < Increse_Val ? kDayDone : day == Increse_Val ? kDayNext : kDayLater;
+    }
+}
+
+void Welcome_Bonus_FREE::BT_RewardAccept() {
+    engine::ProgressStore& store = Progress(engine());
+    if (auto* sound = Collect_audio.get()) sound->Play();
+    if (auto* burst = Coin_Particle.get()) burst->Play();
+    store.SetInt(keys::kIncValue, Increse_Val >= kCycleDays ? 1 : Increse_Val + 1);
+    store.SetString(keys::kAcceptDay, Today().WeekdayName());
+    store.SetInt(keys::kTickVal, Increse_Val);
+    if (auto* home = HomeScreen::instance) home->Give_MONEY_Increase(_xpRewardValue);
+    // From the third claim on an interstitial and the bonus click event go out here, once ads exist.
+    if (store.GetInt(keys::kWelcomeBonusCount) < 2)
+        store.SetInt(keys::kWelcomeBonusCount, store.GetInt(keys::kWelcomeBonusCount) + 1);
+    store.SetInt(keys::kTotalSpin, 1);
+    StartRoutine(WaitClose_Dialog());
+}
+
+engine::Routine Welcome_Bonus_FREE::WaitClose_Dialog() {
+    co_await Wait(kCloseDelay);
+    if (auto* panel = DailyReward_Canvas.get()) panel->SetActive(false);
+    if (auto* label = Reward_Value_TXT.get()) label->text = std::string("+").append(std::to_string(_xpRewardValue));
+    engine::ProgressStore& store = Progress(engine());
+    // After the first close an interstitial is asked for here, once ads exist.
+    if (store.GetInt(keys::kFirstTimeInstall) == 0) store.SetInt(keys::kFirstTimeInstall, keys::kFirstRunDone);
+}
+
+}  // namespace game

@@ -1,0 +1,55 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/AudioSource.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/ParticleSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "services/DeviceClock.h"
+#include "services/SystemClock.h"
+
+namespace game {
+
+// The daily bonus panel: a coin reward on offer whenever today's weekday name differs from the one
+// of the last claim, with a day number that runs through a seven-day cycle.
+class Welcome_Bonus_FREE : public engine::Component {
+public:
+    static constexpr int kCycleDays = 7;
+    static constexpr float kCloseDelay = 1.5f;
+
+    engine::Ref<engine::GameObject> CLIMB_BT;           // carries the claim button
+    engine::Ref<engine::ParticleSystem> Coin_Particle;  // may be unset
+    engine::Ref<engine::Text> Reward_Value_TXT;
+    engine::Ref<engine::GameObject> DailyReward_Canvas;
+    engine::Ref<engine::AudioSource> Collect_audio;
+    // One mark per day of the cycle: the day of the next claim is lit, the days before it ticked.
+    std::vector<engine::Ref<engine::Image>> Day_Marks;
+
+    void BT_RewardAccept();
+
+    int reward() const { return _xpRewardValue; }
+    bool offered() const;
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void ReadDays();
+    void ShowDayMarks() const;
+    services::LocalDateTime Today();
+    engine::Routine WaitClose_Dialog();
+
+    std::string Current_Day;
+    std::string Accept_Day;
+    int Increse_Val = 1;
+    int _xpRewardValue = 500;
+    std::optional<services::SystemClock> ownClock_;  // when the run provides no device clock
+};
+
+}  // namespace game

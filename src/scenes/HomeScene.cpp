@@ -1,0 +1,537 @@
+#include "scenes/HomeScene.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/Animation.h"
+#include "engine/Audio.h"
+#include "engine/AudioSource.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Material.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Renderer.h"
+#include "engine/ui/Slider.h"
+#include "game/frontend/FortuneWheelManager.h"
+#include "game/frontend/HomeScreen.h"
+#include "game/frontend/ShareApp_Rate_MoreGame.h"
+#include "game/frontend/Sound_Manager.h"
+#include "game/frontend/Welcome_Bonus_FREE.h"
+#include "scenes/SoundPlayer.h"
+#include "scenes/UiKit.h"
+
+namespace scenes {
+
+using engine::GameObject;
+using engine::Scene;
+
+int KitePrice(int kite) {
+    if (kite <= 1 || kite >= game::HomeScreen::kFirstFreeKite) return 0;
+    const double step = kite - 2;
+    const double raw = 250.0 + 150.0 * step + 6.0 * step * step;
+    return int(std::lround(raw / 50.0)) * 50;
+}
+
+std::vector<int> KitePrices(int kites) {
+    std::vector<int> prices;
+    for (int k = 1; k <= kites; ++k) prices.push_back(KitePrice(k));
+    return prices;
+}
+
+namespace {
+
+// Festival colours of the menus.
+const glm::vec4 kSaffron{1.0f, 0.62f, 0.1f, 1.0f};
+const glm::vec4 kMagenta{0.9f, 0.2f, 0.55f, 1.0f};
+const glm::vec4 kTeal{0.1f, 0.7f, 0.65f, 1.0f};
+const glm::vec4 kGreen{0.3f, 0.78f, 0.3f, 1.0f};
+const glm::vec4 kRed{0.9f, 0.25f, 0.2f, 1.0f};
+
+// Where a menu widget hangs: the point of its parent it is anchored to, which is also its own pivot.
+struct Spot {
+    glm::vec2 anchor{0.5f, 0.5f};
+    glm::vec2 position{0.0f};
+    glm::vec2 size{100.0f, 100.0f};
+};
+ui::Place At(const Spot& spot) { return ui::Place{spot.anchor, spot.position, spot.size, spot.anchor}; }
+
+// An empty widget covering its parent, to group a panel.
+GameObject& Group(Scene& scene, const std::string& name, GameObject* parent) {
+    GameObject& group = scene.CreateObject(name, parent);
+    group.AddComponent<engine::Widget>()->stretch = true;
+    return group;
+}
+
+engine::Image& AddImage(Scene& scene, const std::string& name, GameObject* parent, Spot spot,
+                        const std::string& texture, glm::vec4 color = ui::kWhite) {
+    engine::Image& image = ui::Picture(scene, parent, name, texture, At(spot), color);
+    image.rounded = texture.empty();
+    return image;
+}
+
+engine::Text& AddText(Scene& scene, const std::string& name, GameObject* parent, Spot spot, const std::string& text,
+                      float fontSize, glm::vec4 color = ui::kWhite) {
+    return ui::Label(scene, parent, name, text, At(spot), fontSize, color);
+}
+
+// A tinted button with an optional label and an optional icon (beside the label, or alone in the middle).
+engine::Button& AddButton(Scene& scene, const std::string& name, GameObject* parent, Spot spot,
+                          const std::string& texture, glm::vec4 color, const std::string& label,
+                          const std::string& icon, std::function<void()> onClick) {
+    engine::Button& button = ui::PressButton(scene, parent, name, texture, At(spot), std::move(onClick));
+    button.gameObject().GetComponent<engine::Image>()->color = color;
+    const float height = spot.size.y;
+    if (!icon.empty() && label.empty()) ui::Icon(button, icon, height * 0.19f);
+    if (!icon.empty() && !label.empty())
+        AddImage(scene, name + "_Icon", &button.gameObject(),
+                 {{0.0f, 0.5f}, {height * 0.25f, 0.0f}, {height * 0.62f, height * 0.62f}}, icon);
+    if (!label.empty()) {
+        const float shift = icon.empty() ? 0.0f : height * 0.3f;
+        AddText(scene, name + "_Label", &button.gameObject(),
+                {{0.5f, 0.5f}, {shift, 0.0f}, {spot.size.x - shift, height}}, label, height * 0.42f);
+    }
+    return button;
+}
+
+// A modal dialog: a veil that takes every touch and a rounded panel in the middle. Starts hidden.
+GameObject& AddDialog(Scene& scene, const std::string& name, GameObject* parent, glm::vec2 panelSize,
+                      const std::string& title, GameObject** panel) {
+    GameObject& dialog = ui::Layer(scene, name, ui::kShade, true, parent);
+    engine::Image& body =
+        AddImage(scene, name + "_Panel", &dialog, {{0.5f, 0.5f}, {0.0f, 0.0f}, panelSize}, "ui/panel.png");
+    body.raycastTarget = true;
+    if (!title.empty())
+        AddText(scene, name + "_Title", &body.gameObject(), {{0.5f, 0.0f}, {0.0f, 30.0f}, {panelSize.x, 80.0f}}, title,
+                60.0f, ui::kGold);
+    dialog.SetActive(false);
+    *panel = &body.gameObject();
+    return dialog;
+}
+
+std::string KitePicture(int kite) {
+    char name[32];
+    std::snprintf(name, sizeof name, "kites/kite_%02d.png", kite);
+    return name;
+}
+
+// A button handler that reaches its component only while it exists.
+template <typename T, typename F>
+std::function<void()> On(T* target, F action) {
+    engine::Ref<T> handle(target);
+    return [handle, action] {
+        if (T* t = handle.get()) action(*t);
+    };
+}
+
+std::function<void()> Show(GameObject* object, bool shown) {
+    return On(object, [shown](GameObject& o) { o.SetActive(shown); });
+}
+
+// Dialogs open with the sound player's alert, when it is there.
+std::function<void()> Open(GameObject* dialog) {
+    return On(dialog, [](GameObject& o) {
+        o.SetActive(true);
+        if (auto* sound = game::Sound_Manager::instance) sound->Alert_Open_Sound();
+    });
+}
+
+std::function<void()> Both(std::function<void()> a, std::function<void()> b) {
+    return [a, b] {
+        a();
+        b();
+    };
+}
+
+void AddBackdrop(Scene& scene) {
+    scene.engine().renderSettings().skybox = engine::Material::Make("Home_Sky", "sky/sky_1.png");
+    GameObject& camera = scene.CreateObject("Main Camera");
+    camera.AddComponent<engine::Camera>();
+    camera.transform().SetPosition({0.0f, 1.0f, -10.0f});
+    // A few kites drift behind the menu.
+    const struct {
+        int kite;
+        glm::vec3 at;
+        float sway;
+        float period;
+    } kFlyers[] = {{3, {-7.0f, 4.0f, 14.0f}, 1.2f, 5.0f},
+                   {17, {6.5f, 5.0f, 18.0f}, 1.6f, 6.5f},
+                   {42, {1.5f, 7.0f, 24.0f}, 2.0f, 8.0f}};
+    for (const auto& flyer : kFlyers) {
+        GameObject& kite = scene.CreateObject("Flying_Kite_" + std::to_string(flyer.kite));
+        kite.transform().SetPosition(flyer.at);
+        auto* look = kite.AddComponent<engine::Renderer>();
+        look->shape = engine::Renderer::Shape::Diamond;
+        look->size = {1.6f, 2.0f};
+        look->SetMaterial(engine::Material::Make("Flyer", KitePicture(flyer.kite)));
+        engine::Animation::Clip drift;
+        drift.loop = true;
+        const float p = flyer.period;
+        drift.keys = {{0.0f, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
+                      {p * 0.25f, {flyer.sway, 0.6f, 0.0f}, {0.0f, 0.0f, -12.0f}},
+                      {p * 0.5f, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
+                      {p * 0.75f, {-flyer.sway, 0.5f, 0.0f}, {0.0f, 0.0f, 12.0f}},
+                      {p, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}}};
+        auto* animation = kite.AddComponent<engine::Animation>();
+        animation->AddClip("Drift", drift);
+        animation->Play("Drift");
+    }
+}
+
+engine::ParticleSystem& AddBurst(Scene& scene, const std::string& name, GameObject* parent, glm::vec2 at) {
+    GameObject& object = scene.CreateObject(name, parent);
+    auto* anchor = object.AddComponent<engine::Widget>();
+    anchor->position = at;
+    anchor->size = {10.0f, 10.0f};
+    auto* burst = object.AddComponent<engine::ParticleSystem>();
+    burst->uiSpace = true;
+    burst->burstCount = 60;
+    burst->speed = 520.0f;
+    burst->gravity = 700.0f;
+    burst->size = 16.0f;
+    burst->colors = {ui::kGold, kSaffron, kMagenta, ui::kWhite};
+    return *burst;
+}
+
+engine::Text& AddCoinBar(Scene& scene, const std::string& name, GameObject* parent, Spot place) {
+    engine::Image& bar = AddImage(scene, name, parent, place, "ui/panel.png");
+    AddImage(scene, name + "_Coin", &bar.gameObject(), {{0.0f, 0.5f}, {12.0f, 0.0f}, {56.0f, 56.0f}}, "ui/coin.png");
+    return AddText(scene, name + "_Text", &bar.gameObject(),
+                   {{1.0f, 0.5f}, {-16.0f, 0.0f}, {place.size.x - 84.0f, place.size.y}}, "0", 44.0f, ui::kGold);
+}
+
+struct HomeParts {
+    game::HomeScreen* home = nullptr;
+    game::Welcome_Bonus_FREE* bonus = nullptr;
+    game::FortuneWheelManager* wheel = nullptr;
+    game::ShareApp_Rate_MoreGame* links = nullptr;
+    GameObject* canvas = nullptr;
+    GameObject* homePanel = nullptr;
+    GameObject* garage = nullptr;
+    GameObject* wheelPanel = nullptr;
+};
+
+void AddHomePanel(Scene& scene, HomeParts& parts) {
+    game::HomeScreen* home = parts.home;
+    GameObject& panel = Group(scene, "Home_Panel", parts.canvas);
+    parts.homePanel = &panel;
+    home->HomeScree_Pannel = &panel;
+    AddImage(scene, "Logo", &panel, {{0.5f, 0.0f}, {0.0f, 30.0f}, {720.0f, 300.0f}}, "ui/logo.png");
+    home->TotalCoin_TXT = &AddCoinBar(scene, "Coins", &panel, {{1.0f, 0.0f}, {-40.0f, 40.0f}, {300.0f, 80.0f}});
+    engine::Text& credit =
+        AddText(scene, "Coin_Credit", &panel, {{1.0f, 0.0f}, {-40.0f, 128.0f}, {300.0f, 60.0f}}, "", 48.0f, ui::kGold);
+    credit.gameObject().SetActive(false);
+    home->Money_GET_Animation_TXT = &credit;
+
+    engine::Image& stats =
+        AddImage(scene, "Stats", &panel, {{0.0f, 0.0f}, {40.0f, 40.0f}, {380.0f, 170.0f}}, "ui/panel.png");
+    home->Current_Level_TXT = &AddText(scene, "Level_Text", &stats.gameObject(),
+                                       {{0.5f, 0.0f}, {0.0f, 18.0f}, {360.0f, 64.0f}}, "LEVEL - 1", 48.0f, ui::kGold);
+    AddImage(scene, "Cut_Icon", &stats.gameObject(), {{0.0f, 1.0f}, {40.0f, -22.0f}, {56.0f, 56.0f}}, "ui/star.png");
+    AddText(scene, "Cut_Caption", &stats.gameObject(), {{0.0f, 1.0f}, {104.0f, -22.0f}, {170.0f, 56.0f}}, "KITES CUT",
+            30.0f);
+    home->CutKite_Score_TXT = &AddText(scene, "Cut_Score", &stats.gameObject(),
+                                       {{1.0f, 1.0f}, {-24.0f, -22.0f}, {100.0f, 56.0f}}, "0", 44.0f);
+
+    AddButton(scene, "Play_Button", &panel, {{0.5f, 1.0f}, {0.0f, -250.0f}, {460.0f, 150.0f}}, "ui/button.png", kGreen,
+              "PLAY", "ui/icon_play.png", On(home, [](game::HomeScreen& h) { h.BT_PlayClick(); }));
+    AddButton(scene, "Mode1_Button", &panel, {{0.5f, 1.0f}, {-360.0f, -80.0f}, {340.0f, 110.0f}}, "ui/button.png",
+              kTeal, "CLASSIC", "", On(home, [](game::HomeScreen& h) { h.Mode1(); }));
+    AddButton(scene, "Mode2_Button", &panel, {{0.5f, 1.0f}, {360.0f, -80.0f}, {340.0f, 110.0f}}, "ui/button.png",
+              kMagenta, "FESTIVAL", "", On(home, [](game::HomeScreen& h) { h.Mode2(); }));
+    AddButton(scene, "Garage_Button", &panel, {{0.5f, 1.0f}, {0.0f, -80.0f}, {300.0f, 110.0f}}, "ui/button.png",
+              kSaffron, "KITES", "",
+              Both(On(home, [](game::HomeScreen& h) { h.HomeScreen_To_KiteSELECT_Click(); }),
+                   Both(Show(parts.garage, true), Show(&panel, false))));
+}
+
+void AddSideButtons(Scene& scene, HomeParts& parts, GameObject* settings, GameObject* bonusPanel) {
+    GameObject* panel = parts.homePanel;
+    const float size = 120.0f;
+    // Left: settings and the store links; right: the gift and the wheel.
+    AddButton(scene, "Settings_Button", panel, {{0.0f, 0.5f}, {40.0f, -110.0f}, {size, size}}, "ui/button_round.png",
+              kTeal, "", "ui/icon_settings.png", Open(settings));
+    AddButton(scene, "Share_Button", panel, {{0.0f, 0.5f}, {40.0f, 30.0f}, {size, size}}, "ui/button_round.png",
+              kMagenta, "", "ui/icon_share.png",
+              On(parts.links, [](game::ShareApp_Rate_MoreGame& l) { l.BT_shareText_URL(); }));
+    AddButton(scene, "Rate_Button", panel, {{0.0f, 0.5f}, {40.0f, 170.0f}, {size, size}}, "ui/button_round.png",
+              kSaffron, "", "ui/icon_rate.png",
+              On(parts.links, [](game::ShareApp_Rate_MoreGame& l) { l.BT_RateUS(); }));
+    AddButton(scene, "More_Button", panel, {{0.0f, 0.5f}, {40.0f, 310.0f}, {size, size}}, "ui/button_round.png", kGreen,
+              "", "ui/icon_more.png", On(parts.links, [](game::ShareApp_Rate_MoreGame& l) { l.BT_MoreGame(); }));
+    AddButton(scene, "Bonus_Button", panel, {{1.0f, 0.5f}, {-40.0f, -60.0f}, {150.0f, 150.0f}}, "ui/button_round.png",
+              kRed, "", "ui/icon_gift.png", Open(bonusPanel));
+    AddButton(scene, "Wheel_Button", panel, {{1.0f, 0.5f}, {-40.0f, 120.0f}, {150.0f, 150.0f}}, "ui/button_round.png",
+              ui::kGold, "", "ui/wheel.png", Both(Show(parts.wheelPanel, true), Show(panel, false)));
+    AddText(scene, "Bonus_Caption", panel, {{1.0f, 0.5f}, {-40.0f, 30.0f}, {150.0f, 40.0f}}, "BONUS", 30.0f);
+    AddText(scene, "Wheel_Caption", panel, {{1.0f, 0.5f}, {-40.0f, 210.0f}, {150.0f, 40.0f}}, "SPIN", 30.0f);
+}
+
+void AddGarage(Scene& scene, HomeParts& parts) {
+    game::HomeScreen* home = parts.home;
+    GameObject& garage = *parts.garage;
+    AddText(scene, "Garage_Title", &garage, {{0.5f, 0.0f}, {0.0f, 40.0f}, {800.0f, 100.0f}}, "KITE GARAGE", 80.0f,
+            ui::kGold);
+    home->TotalCoin_TXT2 =
+        &AddCoinBar(scene, "Garage_Coins", &garage, {{1.0f, 0.0f}, {-40.0f, 40.0f}, {300.0f, 80.0f}});
+    AddButton(scene, "Garage_Home_Button", &garage, {{0.0f, 0.0f}, {40.0f, 40.0f}, {120.0f, 120.0f}},
+              "ui/button_round.png", kTeal, "", "ui/icon_home.png",
+              Both(Show(&garage, false), Show(parts.homePanel, true)));
+
+    engine::Image& frame =
+        AddImage(scene, "Kite_Frame", &garage, {{0.5f, 0.5f}, {0.0f, -30.0f}, {560.0f, 560.0f}}, "ui/panel.png");
+    auto* shown = scene.CreateObject("Kite_Preview", &frame.gameObject()).AddComponent<engine::RawImage>();
+    shown->size = {420.0f, 420.0f};
+    shown->texture = KitePicture(1);
+    home->Kite2 = shown;
+    AddImage(scene, "Lock_Icon", &frame.gameObject(), {{1.0f, 0.0f}, {-20.0f, 20.0f}, {96.0f, 96.0f}},
+             "ui/icon_lock.png");
+    home->Current_Total_Kite_TXT = &AddText(scene, "Kite_Counter", &frame.gameObject(),
+                                            {{0.5f, 1.0f}, {0.0f, -12.0f}, {300.0f, 60.0f}}, "1/60", 44.0f);
+
+    engine::Button& prev = AddButton(
+        scene, "Kite_Prev_Button", &garage, {{0.5f, 0.5f}, {-420.0f, -30.0f}, {140.0f, 140.0f}}, "ui/button_round.png",
+        kSaffron, "", "ui/icon_next.png", On(home, [](game::HomeScreen& h) { h.Kite_Prev(); }));
+    // The same arrow, turned to point back.
+    for (GameObject* child : prev.gameObject().children()) child->transform().SetLocalEulerAngles({0.0f, 0.0f, 180.0f});
+    home->K_PREV = &prev;
+    home->K_NXT = &AddButton(scene, "Kite_Next_Button", &garage, {{0.5f, 0.5f}, {420.0f, -30.0f}, {140.0f, 140.0f}},
+                             "ui/button_round.png", kSaffron, "", "ui/icon_next.png",
+                             On(home, [](game::HomeScreen& h) { h.Kite_Next(); }));
+
+    // The buy control carries the price; the select control replaces it for owned kites.
+    engine::Button& buy =
+        AddButton(scene, "Kite_Buy_Button", &garage, {{0.5f, 1.0f}, {0.0f, -90.0f}, {420.0f, 130.0f}}, "ui/button.png",
+                  kSaffron, "", "ui/coin.png", On(home, [](game::HomeScreen& h) { h.Kite_Buy_Button(); }));
+    home->Kite_Buy_Obj = &buy.gameObject();
+    home->Kite_Buy_Price_TXT =
+        &AddText(scene, "Kite_Price", &buy.gameObject(), {{0.5f, 0.5f}, {40.0f, 0.0f}, {300.0f, 120.0f}}, "0", 56.0f);
+    home->Main_NEXT_BT = &AddButton(scene, "Kite_Select_Button", &garage,
+                                    {{0.5f, 1.0f}, {0.0f, -90.0f}, {420.0f, 130.0f}}, "ui/button.png", kGreen, "SELECT",
+                                    "", On(home, [](game::HomeScreen& h) { h.Kite_SELECT_And_Next(); }))
+                              .gameObject();
+
+    engine::Image& selected =
+        AddImage(scene, "Selected_Frame", &garage, {{1.0f, 1.0f}, {-60.0f, -60.0f}, {260.0f, 300.0f}}, "ui/panel.png");
+    AddText(scene, "Selected_Caption", &selected.gameObject(), {{0.5f, 0.0f}, {0.0f, 12.0f}, {240.0f, 50.0f}}, "FLYING",
+            36.0f, ui::kGold);
+    auto* flying = scene.CreateObject("Selected_Kite", &selected.gameObject()).AddComponent<engine::RawImage>();
+    flying->position = {0.0f, 24.0f};
+    flying->size = {190.0f, 190.0f};
+    flying->texture = KitePicture(1);
+    home->Kite = flying;
+    home->BUY_Particle = &AddBurst(scene, "Buy_Burst", &frame.gameObject(), {0.0f, 0.0f});
+}
+
+void AddBuyDialog(Scene& scene, HomeParts& parts) {
+    game::HomeScreen* home = parts.home;
+    GameObject* body = nullptr;
+    GameObject& dialog = AddDialog(scene, "Buy_Confirm_Dialog", parts.canvas, {760.0f, 460.0f}, "BUY KITE?", &body);
+    home->Buy_Conf_Dialog = &dialog;
+    AddText(scene, "Buy_Question", body, {{0.5f, 0.5f}, {0.0f, -30.0f}, {680.0f, 120.0f}},
+            "Spend your coins on this kite?", 44.0f);
+    AddButton(scene, "Buy_Yes_Button", body, {{0.5f, 1.0f}, {-170.0f, -40.0f}, {280.0f, 110.0f}}, "ui/button.png",
+              kGreen, "YES", "", Both(On(home, [](game::HomeScreen& h) { h.Kite_Buy_YES(); }), Show(&dialog, false)));
+    AddButton(scene, "Buy_No_Button", body, {{0.5f, 1.0f}, {170.0f, -40.0f}, {280.0f, 110.0f}}, "ui/button.png", kRed,
+              "NO", "", Show(&dialog, false));
+}
+
+GameObject& AddSettings(Scene& scene, HomeParts& parts) {
+    game::HomeScreen* home = parts.home;
+    GameObject* body = nullptr;
+    GameObject& dialog = AddDialog(scene, "Settings_Dialog", parts.canvas, {820.0f, 560.0f}, "SETTINGS", &body);
+    home->Setting_Dialog = &dialog;
+    AddImage(scene, "Volume_Icon", body, {{0.0f, 0.5f}, {60.0f, -60.0f}, {90.0f, 90.0f}}, "ui/icon_sound.png");
+    GameObject& sliderObject = scene.CreateObject("Volume_Slider", body);
+    auto* track = sliderObject.AddComponent<engine::Image>();
+    track->anchor = track->pivot = {0.0f, 0.5f};
+    track->position = {180.0f, -60.0f};
+    track->size = {560.0f, 40.0f};
+    track->color = kSaffron;
+    track->rounded = true;
+    auto* slider = sliderObject.AddComponent<engine::Slider>();
+    slider->anchor = slider->pivot = track->anchor;
+    slider->position = track->position;
+    slider->size = track->size;
+    slider->onValueChanged.push_back([h = engine::Ref<game::HomeScreen>(home)](float) {
+        if (auto* screen = h.get()) screen->Sound_Volume();
+    });
+    home->Volume_Slider = slider;
+
+    engine::Button& vibrate =
+        AddButton(scene, "Vibration_Button", body, {{0.0f, 0.5f}, {60.0f, 90.0f}, {300.0f, 110.0f}}, "ui/button.png",
+                  kTeal, "", "", On(home, [](game::HomeScreen& h) { h.Vibration_On_OFF(); }));
+    AddImage(scene, "Vibration_Icon", &vibrate.gameObject(), {{0.0f, 0.5f}, {20.0f, 0.0f}, {80.0f, 80.0f}},
+             "ui/icon_vibrate.png");
+    home->Vibrate_ON = &AddText(scene, "Vibrate_On", &vibrate.gameObject(),
+                                {{1.0f, 0.5f}, {-20.0f, 0.0f}, {180.0f, 100.0f}}, "ON", 48.0f, kGreen)
+                            .gameObject();
+    home->Vibrate_Off = &AddText(scene, "Vibrate_Off", &vibrate.gameObject(),
+                                 {{1.0f, 0.5f}, {-20.0f, 0.0f}, {180.0f, 100.0f}}, "OFF", 48.0f, kRed)
+                             .gameObject();
+    AddButton(scene, "Settings_Close_Button", body, {{0.5f, 1.0f}, {0.0f, -40.0f}, {280.0f, 100.0f}}, "ui/button.png",
+              kGreen, "DONE", "", Show(&dialog, false));
+    return dialog;
+}
+
+// A message with one or two answers.
+GameObject& AddQuestion(Scene& scene, GameObject* canvas, const std::string& name, const std::string& title,
+                        const std::string& message, const std::string& yes, std::function<void()> onYes,
+                        const std::string& no) {
+    GameObject* body = nullptr;
+    GameObject& dialog = AddDialog(scene, name, canvas, {900.0f, 520.0f}, title, &body);
+    AddText(scene, name + "_Message", body, {{0.5f, 0.5f}, {0.0f, -20.0f}, {820.0f, 200.0f}}, message, 40.0f);
+    const float yesX = no.empty() ? 0.0f : -180.0f;
+    AddButton(scene, name + "_Yes", body, {{0.5f, 1.0f}, {yesX, -40.0f}, {300.0f, 110.0f}}, "ui/button.png", kGreen,
+              yes, "", onYes ? Both(onYes, Show(&dialog, false)) : Show(&dialog, false));
+    if (!no.empty())
+        AddButton(scene, name + "_No", body, {{0.5f, 1.0f}, {180.0f, -40.0f}, {300.0f, 110.0f}}, "ui/button.png", kRed,
+                  no, "", Show(&dialog, false));
+    return dialog;
+}
+
+void AddDialogs(Scene& scene, HomeParts& parts) {
+    game::HomeScreen* home = parts.home;
+    home->Info_Dialog = &AddQuestion(scene, parts.canvas, "Info_Dialog", "WELCOME!",
+                                     "Steer with the stick, let out string with the slider,\n"
+                                     "and when strings cross tap PATCH fast to cut the rival kite.",
+                                     "LET'S FLY", nullptr, "");
+    home->Quit_Dialog = &AddQuestion(scene, parts.canvas, "Quit_Dialog", "QUIT?", "Leave the kite festival?", "YES",
+                                     On(home, [](game::HomeScreen& h) { h.BT_Quit(); }), "NO");
+    home->Rate_Dialog = &AddQuestion(scene, parts.canvas, "Rate_Dialog", "ENJOYING KITE DUEL?",
+                                     "A few stars help other kite flyers find us.", "RATE",
+                                     On(parts.links, [](game::ShareApp_Rate_MoreGame& l) { l.BT_RateUS(); }), "LATER");
+    home->WatchVideo_Dialog = &AddQuestion(
+        scene, parts.canvas, "WatchVideo_Dialog", "FREE SPIN", "Watch a short video to earn a free spin of the wheel.",
+        "WATCH", On(parts.wheel, [](game::FortuneWheelManager& w) { w.WatchVideo_FreeSpin(); }), "CLOSE");
+}
+
+GameObject& AddDailyBonus(Scene& scene, HomeParts& parts) {
+    game::Welcome_Bonus_FREE* bonus = parts.bonus;
+    GameObject* body = nullptr;
+    GameObject& dialog = AddDialog(scene, "DailyBonus_Panel", parts.canvas, {1400.0f, 760.0f}, "DAILY BONUS", &body);
+    parts.home->DailyBonus_Pannel = &dialog;
+    bonus->DailyReward_Canvas = &dialog;
+    for (int day = 1; day <= game::Welcome_Bonus_FREE::kCycleDays; ++day) {
+        const float x = -540.0f + 180.0f * float(day - 1);
+        engine::Image& tile =
+            AddImage(scene, "Day_" + std::to_string(day), body, {{0.5f, 0.5f}, {x, -110.0f}, {160.0f, 200.0f}}, "");
+        AddText(scene, "Day_" + std::to_string(day) + "_Label", &tile.gameObject(),
+                {{0.5f, 0.0f}, {0.0f, 10.0f}, {150.0f, 50.0f}}, "DAY " + std::to_string(day), 34.0f);
+        AddImage(scene, "Day_" + std::to_string(day) + "_Gift", &tile.gameObject(),
+                 {{0.5f, 1.0f}, {0.0f, -20.0f}, {100.0f, 100.0f}}, day == 7 ? "ui/star.png" : "ui/icon_gift.png");
+        bonus->Day_Marks.push_back(&tile);
+    }
+    AddImage(scene, "Bonus_Coin", body, {{0.5f, 0.5f}, {-130.0f, 110.0f}, {100.0f, 100.0f}}, "ui/coin.png");
+    bonus->Reward_Value_TXT =
+        &AddText(scene, "Bonus_Reward", body, {{0.5f, 0.5f}, {60.0f, 110.0f}, {300.0f, 110.0f}}, "0", 84.0f, ui::kGold);
+    engine::Button& claim =
+        AddButton(scene, "Bonus_Claim_Button", body, {{0.5f, 1.0f}, {0.0f, -40.0f}, {400.0f, 120.0f}}, "ui/button.png",
+                  kGreen, "CLAIM", "", On(bonus, [](game::Welcome_Bonus_FREE& b) { b.BT_RewardAccept(); }));
+    bonus->CLIMB_BT = &claim.gameObject();
+    AddButton(scene, "Bonus_Close_Button", body, {{1.0f, 0.0f}, {-20.0f, 20.0f}, {90.0f, 90.0f}}, "ui/button_round.png",
+              kRed, "X", "", Show(&dialog, false));
+    bonus->Coin_Particle = &AddBurst(scene, "Bonus_Burst", body, {0.0f, 110.0f});
+    auto* collect = scene.CreateObject("Bonus_Collect_Sound", parts.canvas).AddComponent<engine::AudioSource>();
+    collect->clip = scene.engine().module<engine::Audio>().Clip("sound/collect.wav");
+    bonus->Collect_audio = collect;
+    return dialog;
+}
+
+void AddWheel(Scene& scene, HomeParts& parts) {
+    game::FortuneWheelManager* wheel = parts.wheel;
+    GameObject& panel = *parts.wheelPanel;
+    auto* veil = panel.AddComponent<engine::Image>();
+    veil->stretch = true;
+    veil->color = {0.05f, 0.02f, 0.15f, 0.45f};
+    veil->raycastTarget = true;
+    AddText(scene, "Wheel_Title", &panel, {{0.5f, 0.0f}, {0.0f, 30.0f}, {900.0f, 100.0f}}, "FORTUNE WHEEL", 80.0f,
+            ui::kGold);
+    wheel->TotalCoin_TXT = &AddCoinBar(scene, "Wheel_Coins", &panel, {{1.0f, 0.0f}, {-40.0f, 40.0f}, {300.0f, 80.0f}});
+
+    engine::Image& disc =
+        AddImage(scene, "Wheel_Circle", &panel, {{0.5f, 0.5f}, {-300.0f, 50.0f}, {700.0f, 700.0f}}, "ui/wheel.png");
+    wheel->Circle = &disc.gameObject();
+    wheel->Label_Radius = 245.0f;
+    for (int s = 0; s < game::FortuneWheelManager::kSectors; ++s)
+        wheel->Prize_Labels[size_t(s)] = &AddText(scene, "Wheel_Prize_" + std::to_string(s), &disc.gameObject(),
+                                                  {{0.5f, 0.5f}, {0.0f, 0.0f}, {160.0f, 70.0f}}, "", 54.0f);
+    // The pointer stands over the top of the wheel, pointing down at the sector that pays.
+    AddImage(scene, "Wheel_Pointer", &panel, {{0.5f, 0.5f}, {-300.0f, -330.0f}, {110.0f, 130.0f}},
+             "ui/wheel_pointer.png");
+
+    GameObject& side =
+        AddImage(scene, "Wheel_Side", &panel, {{0.5f, 0.5f}, {420.0f, 50.0f}, {620.0f, 700.0f}}, "ui/panel.png")
+            .gameObject();
+    AddText(scene, "Wheel_Prize_Caption", &side, {{0.5f, 0.0f}, {0.0f, 30.0f}, {560.0f, 60.0f}}, "PRIZE", 44.0f);
+    wheel->CurrentCoinsText = &AddText(scene, "Wheel_Prize_Count", &side,
+                                       {{0.5f, 0.0f}, {0.0f, 90.0f}, {560.0f, 110.0f}}, "", 96.0f, ui::kGold);
+    engine::Text& delta =
+        AddText(scene, "Wheel_Prize_Delta", &side, {{0.5f, 0.0f}, {0.0f, 200.0f}, {560.0f, 70.0f}}, "", 60.0f, kGreen);
+    delta.gameObject().SetActive(false);
+    wheel->CoinsDeltaText = &delta;
+    wheel->Total_SPIN_Text =
+        &AddText(scene, "Wheel_Spins", &side, {{0.5f, 0.0f}, {0.0f, 290.0f}, {560.0f, 60.0f}}, "", 44.0f);
+    wheel->TurnButton =
+        &AddButton(scene, "Wheel_Spin_Button", &side, {{0.5f, 1.0f}, {0.0f, -190.0f}, {420.0f, 130.0f}},
+                   "ui/button.png", kGreen, "SPIN", "", On(wheel, [](game::FortuneWheelManager& w) { w.TurnWheel(); }));
+    GameObject* video = parts.home->WatchVideo_Dialog.get();
+    wheel->WatchVideo_BT =
+        &AddButton(scene, "Wheel_Video_Button", &side, {{0.5f, 1.0f}, {0.0f, -40.0f}, {420.0f, 120.0f}},
+                   "ui/button.png", kMagenta, "FREE SPIN", "ui/icon_play.png", Open(video));
+    wheel->Back_Enable = &AddButton(scene, "Wheel_Back_Button", &panel,
+                                    {{0.0f, 0.0f}, {40.0f, 40.0f}, {120.0f, 120.0f}}, "ui/button_round.png", kTeal, "",
+                                    "ui/icon_home.png", Both(Show(&panel, false), Show(parts.homePanel, true)))
+                              .gameObject();
+    wheel->Coin_Particle = &AddBurst(scene, "Wheel_Burst", &disc.gameObject(), {0.0f, 0.0f});
+    engine::Audio& audio = scene.engine().module<engine::Audio>();
+    auto* spin = scene.CreateObject("Wheel_Spin_Sound", &panel).AddComponent<engine::AudioSource>();
+    spin->clip = audio.Clip("sound/spin.wav");
+    spin->loop = true;
+    wheel->Spin_Audio = spin;
+    auto* prize = scene.CreateObject("Wheel_Prize_Sound", &panel).AddComponent<engine::AudioSource>();
+    prize->clip = audio.Clip("sound/prize.wav");
+    wheel->Spin_Collect_audio = prize;
+}
+
+}  // namespace
+
+void BuildHome(Scene& scene) {
+    AddSoundPlayer(scene);
+    AddBackdrop(scene);
+    engine::Audio& audio = scene.engine().module<engine::Audio>();
+
+    HomeParts parts;
+    // The controllers live on an object that never hides, so panels can open and close around them.
+    GameObject& controllers = scene.CreateObject("Home_Controllers");
+    parts.home = controllers.AddComponent<game::HomeScreen>();
+    parts.bonus = controllers.AddComponent<game::Welcome_Bonus_FREE>();
+    parts.wheel = controllers.AddComponent<game::FortuneWheelManager>();
+    parts.links = controllers.AddComponent<game::ShareApp_Rate_MoreGame>();
+    parts.home->ClickSound = audio.Clip("sound/click.wav");
+    parts.home->Buy_Sound = audio.Clip("sound/buy.wav");
+    for (int k = 1; k <= kKiteCount; ++k) parts.home->All_Kite.push_back(KitePicture(k));
+    parts.home->Kite_Price_Value = KitePrices(kKiteCount);
+
+    parts.canvas = &Group(scene, "Canvas", nullptr);
+    parts.garage = &Group(scene, "Garage_Panel", parts.canvas);
+    parts.garage->SetActive(false);
+    parts.home->KiteSelect_Pannel = parts.garage;
+    AddHomePanel(scene, parts);
+    AddGarage(scene, parts);
+    parts.wheelPanel = &Group(scene, "Wheel_Panel", parts.canvas);
+    parts.wheelPanel->SetActive(false);
+    AddDialogs(scene, parts);
+    AddWheel(scene, parts);
+    AddBuyDialog(scene, parts);
+    GameObject& settings = AddSettings(scene, parts);
+    GameObject& bonusPanel = AddDailyBonus(scene, parts);
+    AddSideButtons(scene, parts, &settings, &bonusPanel);
+    engine::Text& notice = AddText(scene, "Share_Notice", parts.canvas,
+                                   {{0.5f, 1.0f}, {0.0f, -330.0f}, {1000.0f, 70.0f}}, "", 44.0f, ui::kGold);
+    notice.gameObject().SetActive(false);
+    parts.links->Share_Notice = &notice.gameObject();
+    parts.links->Share_Notice_TXT = &notice;
+}
+
+}  // namespace scenes

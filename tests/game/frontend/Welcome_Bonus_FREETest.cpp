@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+#include "engine/ui/Text.h"
+#include "game/common/StoreKeys.h"
+#include "support/HomeFixture.h"
+
+namespace game {
+namespace {
+
+constexpr int64_t kDay = 86400;
+
+class DailyBonusTest : public testsupport::HomeFixture {
+protected:
+    bool ClaimUsable() { return bonus().CLIMB_BT->GetComponent<engine::Button>()->interactable; }
+    // Opens home, claims the bonus on offer and lets the panel close.
+    void ClaimToday() {
+        OpenHome();
+        ASSERT_TRUE(Shown("DailyBonus_Panel"));
+        ASSERT_TRUE(Click("Bonus_Claim_Button"));
+        run.Seconds(2.0);
+    }
+};
+
+TEST_F(DailyBonusTest, FirstClaimPaysLaterGrantsOneSpinAndClosesWithoutAnAd) {
+    store->SetInt(keys::kTotalSpin, 3);
+    OpenHome();
+    ASSERT_TRUE(Shown("DailyBonus_Panel"));
+    const int reward = bonus().reward();
+    EXPECT_GE(reward, 105);
+    EXPECT_LE(reward, 399);
+    EXPECT_EQ(engine.Find("Bonus_Reward")->GetComponent<engine::Text>()->text, std::to_string(reward));
+    ASSERT_TRUE(Click("Bonus_Claim_Button"));
+    EXPECT_EQ(store->GetInt(keys::kIncValue), 2);
+    EXPECT_EQ(store->GetString(keys::kAcceptDay), "Monday");
+    EXPECT_EQ(store->GetInt(keys::kTickVal), 1);
+    EXPECT_EQ(store->GetInt(keys::kWelcomeBonusCount), 1);
+    EXPECT_EQ(store->GetInt(keys::kTotalSpin), 1) << "set to one, not added";
+    EXPECT_EQ(coins(), 0);
+    run.Frames(1);
+    EXPECT_FALSE(ClaimUsable());
+    run.Seconds(1.0);
+    EXPECT_EQ(coins(), reward);
+    EXPECT_TRUE(Shown("DailyBonus_Panel"));
+    EXPECT_EQ(store->GetInt(keys::kFirstTimeInstall), 0);
+    run.Seconds(0.6);
+    EXPECT_FALSE(Shown("DailyBonus_Panel"));
+    EXPECT_EQ(store->GetInt(keys::kFirstTimeInstall), 100);
+}
+
+TEST_F(DailyBonusTest, OfferFollowsTheWeekdayName) {
+    struct Case {
+        const char* when;
+        int64_t after;  // seconds after Monday 10:00, the claim
+        bool offered;
+    } cases[] = {{"same day later", 8 * 3600, false},
+                 {"next Monday", 7 * kDay, false},
+                 {"Tuesday", kDay, true},
+                 {"next Sunday", 6 * kDay, true}};
+    for (const Case& c : cases) {
+        store->SetString(keys::kAcceptDay, "");
+        clock.Set(kMonday);
+        ClaimToday();
+        clock.Set(kMonday + c.after);
+        OpenHome();
+        EXPECT_EQ(Shown("DailyBonus_Panel"), c.offered) << c.when;
+        EXPECT_EQ(ClaimUsable(), c.offered) << c.when;
+    }
+}
+
+TEST_F(DailyBonusTest, ClaimAtOneMinuteToMidnightComesBackAtMidnight) {
+    const services::LocalSeconds lateMonday = services::ToLocalSeconds(2026, 12, 21, 23, 59);
+    clock.Set(lateMonday);
+    ClaimToday();
+    ASSERT_TRUE(engine.Find("DailyBonus_Panel") == nullptr);
+    engine.Find("Bonus_Button")->GetComponent<engine::Button>()->Click();  // the gift reopens the panel
+    run.Frames(1);
+    EXPECT_FALSE(ClaimUsable());
+    clock.Set(lateMonday + 59);
+    run.Frames(1);
+    EXPECT_FALSE(ClaimUsable());
+    clock.Set(lateMonday + 60);
+    run.Frames(1);
+    EXPECT_TRUE(ClaimUsable()) << "Tuesday began while the panel was open";
+}
+
+TEST_F(DailyBonusTest, DayNumberRunsASevenDayCycleAndClaimCountStopsAtTwo) {
+    const int expectedNext[] = {2, 3, 4, 5, 6, 7, 1, 2};
+    for (int claim = 0; claim < 8; ++claim) {
+        clock.Set(kMonday + claim * kDay);
+        ClaimToday();
+        EXPECT_EQ(store->GetInt(keys::kIncValue), expectedNext[claim]) << claim;
+        EXPECT_EQ(store->GetInt(keys::kTickVal), claim % 7 + 1) << claim;
+        EXPECT_EQ(store->GetInt(keys::kWelcomeBonusCount), claim == 0 ? 1 : 2) << claim;
+    }
+}
+
+TEST_F(DailyBonusTest, TamperedDayValuesStillGiveASaneBonus) {
+    struct Case {
+        const char* what;
+        int day;
+        const char* accepted;
+        bool logged;
+        int nextDay;
+    } cases[] = {{"INC_VALUE 0", 0, "", true, 2},
+                 {"INC_VALUE 99", 99, "", true, 2},
+                 {"INC_VALUE -4", -4, "", true, 2},
+                 {"ACCEPT_DAY text", 3, "yesterday!", true, 4},
+                 {"ACCEPT_DAY lower case", 5, "monday", true, 6}};
+    for (const Case& c : cases) {
+        store->SetInt(keys::kFirstTimeSet, 100);
+        store->SetInt(keys::kIncValue, c.day);
+        store->SetString(keys::kAcceptDay, c.accepted);
+        engine::Log::Capture log;
+        OpenHome();
+        EXPECT_EQ(log.Count("Welcome_Bonus_FREE:"), c.logged ? 1 : 0) << c.what;
+        EXPECT_TRUE(Shown("DailyBonus_Panel")) << c.what;
+        ASSERT_TRUE(Click("Bonus_Claim_Button")) << c.what;
+        EXPECT_EQ(store->GetInt(keys::kIncValue), c.nextDay) << c.what;
+        EXPECT_EQ(store->GetString(keys::kAcceptDay), "Monday") << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace game

@@ -5,10 +5,15 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "app/PlaceholderView.h"
+#include "engine/Audio.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
+#include "engine/MixerBackend.h"
 #include "engine/Window.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/UiRenderer.h"
 #include "scenes/Scenes.h"
 
 namespace app {
@@ -51,9 +56,17 @@ Game::~Game() {
 
 bool Game::OpenWindow() {
     auto& window = engine_->module<engine::Window>();
-    engine_->module<PlaceholderView>();
+    // Drawing modules run in creation order after the window's clear: the scene, then the UI on top.
+    engine_->module<engine::TextureCache>();
+    engine_->module<engine::TextCache>();
+    engine_->module<engine::SceneRenderer>();
+    engine_->module<engine::UiRenderer>();
     const bool visible = !options_.headless && engine::Window::DisplayAvailable();
-    return window.Open(KITEDUEL_PRODUCT_NAME, 1280, 720, visible);
+    if (!window.Open(KITEDUEL_PRODUCT_NAME, options_.width, options_.height, visible)) return false;
+    // Sound only for a real window; screenshots and headless runs keep the silent backend.
+    if (visible)
+        if (auto mixer = engine::MixerBackend::Open()) engine_->module<engine::Audio>().UseBackend(std::move(mixer));
+    return true;
 }
 
 int Game::Run() {

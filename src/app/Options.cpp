@@ -46,6 +46,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.seed = seed;
         } else if (arg == "--screenshot") {
             if (!value(&options.screenshot)) return std::nullopt;
+        } else if (arg == "--size") {
+            if (!value(&text)) return std::nullopt;
+            const size_t x = text.find('x');
+            if (x == std::string::npos || !ParseNumber(text.substr(0, x), &options.width) ||
+                !ParseNumber(text.substr(x + 1), &options.height) || options.width < 64 || options.height < 64 ||
+                options.width > 8192 || options.height > 8192) {
+                *error = "--size needs WIDTHxHEIGHT in pixels (64 … 8192), not '" + text + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--scene") {
             if (!value(&options.scene)) return std::nullopt;
         } else if (arg == "--store") {
@@ -65,6 +74,7 @@ std::string UsageText() {
            "  --headless           no window and no audio; fixed 1/60 s frames, as fast as possible\n"
            "  --frames N           stop after N frames\n"
            "  --screenshot F.png   save the last frame as PNG (works without a display)\n"
+           "  --size WxH           window size in pixels (default 1280x720)\n"
            "  --scene NAME         the scene to start in\n"
            "  --store PATH         the save file (also KITEDUEL_STORE; default: the per-user save folder)\n"
            "  --seed N             seed of the random source (default: from the clock)\n"

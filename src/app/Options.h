@@ -15,6 +15,8 @@ struct Options {
     std::string store;             // empty: KITEDUEL_STORE, then the per-user save folder
     std::optional<uint64_t> seed;  // empty: from the clock
     std::string now;               // "YYYY-MM-DD HH:MM" local start time of the device clock
+    int width = 1280;              // window size in pixels (--size WxH)
+    int height = 720;
     bool help = false;
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@ struct Material {
     std::string shader = "Standard";
     glm::vec4 color{1.0f};
     std::string texture;
+    glm::vec2 tiling{1.0f, 1.0f};  // texture repeats across the surface (whole numbers; a ground tiles)
 
     static std::shared_ptr<Material> Make(std::string name, std::string texture = {},
                                           glm::vec4 color = glm::vec4(1.0f)) {

@@ -1,0 +1,191 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/LineRenderer.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Renderer.h"
+
+namespace engine {
+
+namespace {
+
+template <typename T, typename F>
+void ForEachEnabled(Engine& engine, F&& f) {
+    for (Scene* scene : {&engine.scene(), &engine.persistentScene()})
+        for (const auto& object : scene->objects()) {
+            if (!object->activeInHierarchy() || object->destroying()) continue;
+            for (const auto& c : object->components())
+                if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled()) f(*t);
+        }
+}
+
+class Collector {
+public:
+    explicit Collector(const Projection& projection) : projection_(projection) {}
+
+    // A view-space polygon: cut, projected, kept when anything of it is left.
+    void Add(std::vector<ViewVertex> polygon, const std::string& texture) {
+        std::vector<ViewVertex> cut = projection_.ClipNear(polygon);
+        if (cut.size() < 3) return;
+        float depth = 0.0f;
+        for (ViewVertex& v : cut) {
+            depth += v.position.z;
+            v.position = projection_.ToScreen(v.position);
+        }
+        depth /= float(cut.size());
+        items.push_back(DrawItem{std::move(cut), texture, depth});
+    }
+
+    void AddRenderer(const Renderer& r) {
+        const MaterialRef m = r.material();
+        const glm::vec4 color = m ? m->color : glm::vec4(1.0f);
+        const std::string texture = m ? m->texture : std::string();
+        const glm::mat4 toWorld = r.transform().localToWorld();
+        const glm::vec2 half = r.size * 0.5f;
+        auto corner = [&](float x, float y, glm::vec2 uv) {
+            return ViewVertex{projection_.ToView(glm::vec3(toWorld * glm::vec4(x, y, 0.0f, 1.0f))), uv, color};
+        };
+        if (r.shape == Renderer::Shape::Diamond) {
+            Add({corner(0, half.y, {0.5f, 0.0f}), corner(half.x, 0, {1.0f, 0.5f}), corner(0, -half.y, {0.5f, 1.0f}),
+                 corner(-half.x, 0, {0.0f, 0.5f})},
+                texture);
+            return;
+        }
+        // Tiled quads are cut into one cell per repeat of the texture (SDL does not wrap textures).
+        const glm::vec2 tiling =
+            m ? glm::clamp(glm::round(m->tiling), glm::vec2(1.0f), glm::vec2(64.0f)) : glm::vec2(1.0f);
+        const glm::ivec2 cells(tiling);
+        for (int j = 0; j < cells.y; ++j)
+            for (int i = 0; i < cells.x; ++i) {
+                const float x0 = -half.x + r.size.x * float(i) / float(cells.x);
+                const float x1 = -half.x + r.size.x * float(i + 1) / float(cells.x);
+                const float y0 = half.y - r.size.y * float(j) / float(cells.y);
+                const float y1 = half.y - r.size.y * float(j + 1) / float(cells.y);
+                AddCell(
+                    {corner(x0, y0, {0, 0}), corner(x1, y0, {1, 0}), corner(x1, y1, {1, 1}), corner(x0, y1, {0, 1})},
+                    texture, 0);
+            }
+    }
+
+    // SDL maps textures affinely: a cell whose near and far corners differ much in depth is split
+    // until the perspective error is small (and each piece sorts on its own).
+    void AddCell(const std::array<ViewVertex, 4>& q, const std::string& texture, int level) {
+        float nearest = q[0].position.z, farthest = q[0].position.z;
+        for (const ViewVertex& v : q) {
+            nearest = std::min(nearest, v.position.z);
+            farthest = std::max(farthest, v.position.z);
+        }
+        if (farthest < projection_.nearClip()) return;
+        const float clampedNear = std::max(nearest, projection_.nearClip());
+        if (level >= 5 || farthest / clampedNear < 1.25f) {
+            Add({q[0], q[1], q[2], q[3]}, texture);
+            return;
+        }
+        auto mid = [](const ViewVertex& a, const ViewVertex& b) {
+            return ViewVertex{(a.position + b.position) * 0.5f, (a.uv + b.uv) * 0.5f, (a.color + b.color) * 0.5f};
+        };
+        const ViewVertex top = mid(q[0], q[1]), right = mid(q[1], q[2]), bottom = mid(q[2], q[3]),
+                         left = mid(q[3], q[0]);
+        const ViewVertex centre = mid(top, bottom);
+        AddCell({q[0], top, centre, left}, texture, level + 1);
+        AddCell({top, q[1], right, centre}, texture, level + 1);
+        AddCell({centre, right, q[2], bottom}, texture, level + 1);
+        AddCell({left, centre, bottom, q[3]}, texture, level + 1);
+    }
+
+    // A string: a thin strip facing the camera, in pieces so that it sorts well against the kites.
+    void AddLine(const LineRenderer& line) {
+        constexpr int kPieces = 8;
+        const glm::vec3 a = line.GetPosition(0), b = line.GetPosition(1);
+        for (int k = 0; k < kPieces; ++k) {
+            const float t0 = float(k) / kPieces, t1 = float(k + 1) / kPieces;
+            AddStrip(projection_.ToView(glm::mix(a, b, t0)), projection_.ToView(glm::mix(a, b, t1)),
+                     glm::mix(line.startWidth, line.endWidth, t0), glm::mix(line.startWidth, line.endWidth, t1),
+                     glm::mix(line.startColor, line.endColor, t0), glm::mix(line.startColor, line.endColor, t1));
+        }
+    }
+
+    void AddParticles(const ParticleSystem& system) {
+        for (const ParticleSystem::Particle& p : system.particles()) {
+            const glm::vec3 v = projection_.ToView(p.position);
+            if (v.z < projection_.nearClip()) continue;
+            const glm::vec3 s = projection_.ToScreen(v);
+            const float half = std::max(1.0f, system.size * 0.5f * projection_.pixelsPerUnitAt(v.z));
+            glm::vec4 color = p.color;
+            color.a *= std::clamp(1.0f - p.age / std::max(p.life, 1e-3f), 0.0f, 1.0f);
+            DrawItem item;
+            item.depth = v.z;
+            for (glm::vec2 d : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)})
+                item.corners.push_back(ViewVertex{{s.x + d.x * half, s.y + d.y * half, v.z}, {0, 0}, color});
+            items.push_back(std::move(item));
+        }
+    }
+
+    std::vector<DrawItem> items;
+
+private:
+    void AddStrip(glm::vec3 va, glm::vec3 vb, float wa, float wb, glm::vec4 ca, glm::vec4 cb) {
+        const float near = projection_.nearClip();
+        if (va.z < near && vb.z < near) return;
+        // Cut the piece at the near plane.
+        if (va.z < near || vb.z < near) {
+            const float t = (near - va.z) / (vb.z - va.z);
+            const glm::vec3 cut = glm::mix(va, vb, t);
+            const float wc = glm::mix(wa, wb, t);
+            const glm::vec4 cc = glm::mix(ca, cb, t);
+            if (va.z < near) {
+                va = cut, wa = wc, ca = cc;
+            } else {
+                vb = cut, wb = wc, cb = cc;
+            }
+        }
+        const glm::vec3 sa = projection_.ToScreen(va), sb = projection_.ToScreen(vb);
+        glm::vec2 dir(sb.x - sa.x, sb.y - sa.y);
+        const float length = glm::length(dir);
+        if (length < 1e-4f) return;
+        dir /= length;
+        const glm::vec2 side(-dir.y, dir.x);
+        // Never thinner than about a pixel, so a far string stays visible.
+        const float ha = std::max(0.6f, wa * 0.5f * projection_.pixelsPerUnitAt(va.z));
+        const float hb = std::max(0.6f, wb * 0.5f * projection_.pixelsPerUnitAt(vb.z));
+        DrawItem item;
+        item.depth = (va.z + vb.z) * 0.5f;
+        item.corners = {ViewVertex{{sa.x + side.x * ha, sa.y + side.y * ha, va.z}, {0, 0}, ca},
+                        ViewVertex{{sb.x + side.x * hb, sb.y + side.y * hb, vb.z}, {0, 0}, cb},
+                        ViewVertex{{sb.x - side.x * hb, sb.y - side.y * hb, vb.z}, {0, 0}, cb},
+                        ViewVertex{{sa.x - side.x * ha, sa.y - side.y * ha, va.z}, {0, 0}, ca}};
+        items.push_back(std::move(item));
+    }
+
+    const Projection& projection_;
+};
+
+}  // namespace
+
+Camera* FindCamera(Engine& engine) {
+    Camera* found = nullptr;
+    ForEachEnabled<Camera>(engine, [&](Camera& c) {
+        if (!found) found = &c;
+    });
+    return found;
+}
+
+std::vector<DrawItem> CollectDrawItems(Engine& engine, const Projection& projection) {
+    Collector collector(projection);
+    ForEachEnabled<Renderer>(engine, [&](Renderer& r) { collector.AddRenderer(r); });
+    ForEachEnabled<LineRenderer>(engine, [&](LineRenderer& l) { collector.AddLine(l); });
+    ForEachEnabled<ParticleSystem>(engine, [&](ParticleSystem& p) {
+        if (!p.uiSpace) collector.AddParticles(p);
+    });
+    std::stable_sort(collector.items.begin(), collector.items.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+    return std::move(collector.items);
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+#include <SDL.h>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <vector>
+
+namespace engine {
+
+// Collects triangles that share a texture and sends them to SDL in one call; a change of texture
+// (or Flush) sends what was collected, so drawing order is kept.
+class GeometryBatch {
+public:
+    explicit GeometryBatch(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~GeometryBatch() { Flush(); }
+    GeometryBatch(const GeometryBatch&) = delete;
+    GeometryBatch& operator=(const GeometryBatch&) = delete;
+
+    // A convex polygon as a fan from its first corner.
+    void Polygon(SDL_Texture* texture, const glm::vec2* positions, const glm::vec2* uvs, const glm::vec4* colors,
+                 int count);
+    void Flush();
+
+    static SDL_Color ToColor(glm::vec4 c);
+
+private:
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+}  // namespace engine

@@ -1,0 +1,314 @@
+#include "engine/render/UiRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/trigonometric.hpp>
+
+#include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Window.h"
+#include "engine/render/GeometryBatch.h"
+#include "engine/render/RichText.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
+
+namespace engine {
+
+struct UiRenderer::Frame {
+    SDL_Renderer* renderer;
+    GeometryBatch batch;
+    TextureCache& textures;
+    float scale;  // pixels per canvas unit
+
+    Rect ToPixels(Rect r) const { return Rect{r.x * scale, r.y * scale, r.w * scale, r.h * scale}; }
+    SDL_Texture* Texture(const std::string& file) { return file.empty() ? nullptr : textures.Get(file); }
+};
+
+namespace {
+
+constexpr const char* kSliderTrack = "ui/slider_track.png";
+constexpr const char* kSliderFill = "ui/slider_fill.png";
+constexpr const char* kSliderKnob = "ui/slider_knob.png";
+constexpr const char* kJoystickBase = "ui/joystick_base.png";
+constexpr const char* kJoystickKnob = "ui/joystick_knob.png";
+constexpr glm::vec4 kWholeTexture{0.0f, 0.0f, 1.0f, 1.0f};
+
+// The object's roll in degrees: its own and its parents' turns about the forward axis.
+float Roll(const Widget& w) { return w.transform().eulerAngles().z; }
+
+// Accumulated scale of the object and its parents (text grows with a pulsing button).
+float ObjectScale(const Widget& w) {
+    float s = 1.0f;
+    for (const Transform* t = &w.transform(); t; t = t->parent()) s *= std::abs(t->localScale().y);
+    return s;
+}
+
+// Turns p about c by `degrees` counter-clockwise as seen on screen (y down).
+glm::vec2 Turn(glm::vec2 p, glm::vec2 c, float degrees) {
+    if (degrees == 0.0f) return p;
+    const float a = glm::radians(degrees);
+    const float cs = std::cos(a), sn = std::sin(a);
+    const glm::vec2 d = p - c;
+    return {c.x + d.x * cs + d.y * sn, c.y - d.x * sn + d.y * cs};
+}
+
+bool Dimmed(const GameObject& o) {
+    const auto* button = o.GetComponent<Button>();
+    if (button && !button->interactable) return true;
+    const auto* slider = o.GetComponent<Slider>();
+    return slider && !slider->interactable;
+}
+
+// How a button shows on the image it wears.
+void ButtonLook(const GameObject& o, Rect& r, glm::vec4& color) {
+    const auto* button = o.GetComponent<Button>();
+    if (!button) return;
+    if (!button->interactable) {
+        const float grey = (color.r * 0.3f + color.g * 0.59f + color.b * 0.11f) * 0.6f;
+        color = glm::vec4(glm::mix(glm::vec3(color) * 0.5f, glm::vec3(grey), 0.6f), color.a * 0.85f);
+    } else if (button->pressed()) {
+        color = glm::vec4(glm::vec3(color) * 0.78f, color.a);
+        const float shrink = 0.06f;
+        r = Rect{r.x + r.w * shrink * 0.5f, r.y + r.h * shrink * 0.5f, r.w * (1 - shrink), r.h * (1 - shrink)};
+    }
+}
+
+}  // namespace
+
+void UiRenderer::Render() {
+    auto* window = engine_.findModule<Window>();
+    if (!window || !window->open()) return;
+    Ui& ui = engine_.module<Ui>();
+    Frame f{window->renderer(), GeometryBatch(window->renderer()), engine_.module<TextureCache>(), ui.CanvasScale()};
+    for (Widget* w : ui.WidgetsInOrder()) {
+        if (auto* image = dynamic_cast<Image*>(w)) {
+            DrawImage(f, *image);
+        } else if (auto* raw = dynamic_cast<RawImage*>(w)) {
+            DrawRawImage(f, *raw);
+        } else if (auto* text = dynamic_cast<Text*>(w)) {
+            DrawText(f, *text);
+        } else if (auto* slider = dynamic_cast<Slider*>(w)) {
+            DrawSlider(f, *slider);
+        } else if (auto* stick = dynamic_cast<Joystick*>(w)) {
+            DrawJoystick(f, *stick);
+        }
+    }
+    DrawUiParticles(f);
+    f.batch.Flush();
+}
+
+void UiRenderer::Quad(Frame& f, SDL_Texture* texture, Rect r, glm::vec4 uv, glm::vec4 color, float roll,
+                      glm::vec2 pivot) {
+    const glm::vec2 c{r.x + r.w * pivot.x, r.y + r.h * pivot.y};
+    const glm::vec2 p[4] = {Turn({r.x, r.y}, c, roll), Turn({r.x + r.w, r.y}, c, roll),
+                            Turn({r.x + r.w, r.y + r.h}, c, roll), Turn({r.x, r.y + r.h}, c, roll)};
+    const glm::vec2 t[4] = {{uv.x, uv.y}, {uv.z, uv.y}, {uv.z, uv.w}, {uv.x, uv.w}};
+    const glm::vec4 k[4] = {color, color, color, color};
+    f.batch.Polygon(texture, p, t, k, 4);
+}
+
+void UiRenderer::DrawImage(Frame& f, const Image& image) {
+    Rect r = f.ToPixels(image.CanvasRect());
+    glm::vec4 color = image.color;
+    ButtonLook(image.gameObject(), r, color);
+    if (color.a <= 0.0f || r.w <= 0.0f || r.h <= 0.0f) return;
+    SDL_Texture* texture = f.Texture(image.texture);
+    const float roll = Roll(image);
+    const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    const glm::vec2 pivot = image.stretch ? glm::vec2(0.5f) : image.pivot;
+
+    if (image.fill == Image::Fill::Horizontal) {
+        if (amount > 0.0f) Quad(f, texture, Rect{r.x, r.y, r.w * amount, r.h}, {0, 0, amount, 1}, color, roll, pivot);
+        return;
+    }
+    if (image.fill == Image::Fill::Vertical) {
+        // Fills from the bottom up.
+        if (amount > 0.0f)
+            Quad(f, texture, Rect{r.x, r.y + r.h * (1 - amount), r.w, r.h * amount}, {0, 1 - amount, 1, 1}, color, roll,
+                 pivot);
+        return;
+    }
+    if (image.fill == Image::Fill::Radial) {
+        // Clockwise from the top, as a timer ring empties.
+        if (amount <= 0.0f) return;
+        const float end = amount * 360.0f;
+        const float hw = r.w * 0.5f, hh = r.h * 0.5f;
+        const glm::vec2 c{r.x + hw, r.y + hh};
+        const float corner = glm::degrees(std::atan2(hw, hh));
+        std::vector<float> angles;
+        for (float a = 0.0f; a < end; a += 15.0f) angles.push_back(a);
+        for (float a : {corner, 180.0f - corner, 180.0f + corner, 360.0f - corner})
+            if (a < end) angles.push_back(a);
+        angles.push_back(end);
+        std::sort(angles.begin(), angles.end());
+        std::vector<glm::vec2> p{c}, t{{0.5f, 0.5f}};
+        for (float a : angles) {
+            const glm::vec2 d{std::sin(glm::radians(a)), -std::cos(glm::radians(a))};
+            const float reach = std::min(std::abs(d.x) > 1e-6f ? hw / std::abs(d.x) : 1e9f,
+                                         std::abs(d.y) > 1e-6f ? hh / std::abs(d.y) : 1e9f);
+            const glm::vec2 q = c + d * reach;
+            p.push_back(Turn(q, c, roll));
+            t.push_back({(q.x - r.x) / r.w, (q.y - r.y) / r.h});
+        }
+        std::vector<glm::vec4> k(p.size(), color);
+        f.batch.Polygon(texture, p.data(), t.data(), k.data(), int(p.size()));
+        return;
+    }
+    if (!texture && image.rounded) {
+        // A plain panel with round corners.
+        const float radius = std::min({r.w, r.h}) * 0.18f;
+        const glm::vec2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+        std::vector<glm::vec2> p;
+        const glm::vec2 centres[4] = {{r.x + r.w - radius, r.y + radius},
+                                      {r.x + r.w - radius, r.y + r.h - radius},
+                                      {r.x + radius, r.y + r.h - radius},
+                                      {r.x + radius, r.y + radius}};
+        for (int k = 0; k < 4; ++k)
+            for (int s = 0; s <= 6; ++s) {
+                const float a = glm::radians(-90.0f + 90.0f * float(k) + 15.0f * float(s));
+                p.push_back(Turn(centres[k] + radius * glm::vec2(std::cos(a), std::sin(a)), c, roll));
+            }
+        std::vector<glm::vec4> k(p.size(), color);
+        f.batch.Polygon(nullptr, p.data(), nullptr, k.data(), int(p.size()));
+        return;
+    }
+    Quad(f, texture, r, kWholeTexture, color, roll, pivot);
+}
+
+void UiRenderer::DrawRawImage(Frame& f, const RawImage& image) {
+    const Rect r = f.ToPixels(image.CanvasRect());
+    glm::vec4 color = image.color;
+    if (Dimmed(image.gameObject())) color = glm::vec4(glm::vec3(color) * 0.5f, color.a);
+    Quad(f, f.Texture(image.texture), r, kWholeTexture, color, Roll(image), image.pivot);
+}
+
+void UiRenderer::DrawText(Frame& f, const Text& text) {
+    if (text.text.empty() || text.color.a <= 0.0f) return;
+    f.batch.Flush();  // text goes through SDL_RenderCopy: keep the order
+    TextCache& cache = engine_.module<TextCache>();
+    const Rect r = f.ToPixels(text.CanvasRect());
+    const float objectScale = ObjectScale(text);
+    struct Placed {
+        TextCache::Piece fill, rim;
+        glm::vec4 color;
+        int outline;
+    };
+    struct Line {
+        std::vector<Placed> pieces;
+        float width = 0.0f, height = 0.0f;
+    };
+    std::vector<Line> lines;
+    float totalHeight = 0.0f, widest = 0.0f;
+    for (const auto& runs : ParseRichText(text.text, text.fontSize, text.color)) {
+        Line line;
+        for (const TextRun& run : runs) {
+            const int px = std::max(1, int(std::lround(run.size * f.scale)));
+            const int outline = text.outline ? std::max(1, px / 14) : 0;
+            Placed placed{cache.Get(f.renderer, run.text, px, 0), {}, run.color, outline};
+            if (outline) placed.rim = cache.Get(f.renderer, run.text, px, outline);
+            line.width += float(placed.fill.width);
+            line.height = std::max(line.height, float(placed.fill.height));
+            line.pieces.push_back(placed);
+        }
+        if (runs.empty()) line.height = float(cache.LineHeight(std::max(1, int(text.fontSize * f.scale))));
+        totalHeight += line.height;
+        widest = std::max(widest, line.width);
+        lines.push_back(std::move(line));
+    }
+    // Too long for its box: shrink to fit rather than spill over the neighbours.
+    float s = objectScale;
+    if (widest * s > r.w * 1.02f && widest > 0.0f) s = r.w * 1.02f / widest;
+    float y = r.y + (r.h - totalHeight * s) * 0.5f;
+    for (const Line& line : lines) {
+        float x = r.x + (r.w - line.width * s) * 0.5f;
+        if (text.align == Text::Align::Left) x = r.x;
+        if (text.align == Text::Align::Right) x = r.x + r.w - line.width * s;
+        for (const Placed& p : line.pieces) {
+            const float top = y + (line.height - float(p.fill.height)) * s;  // runs share a baseline-ish bottom
+            if (p.rim.texture) {
+                const SDL_FRect dst{x - float(p.outline) * s, top - float(p.outline) * s, float(p.rim.width) * s,
+                                    float(p.rim.height) * s};
+                SDL_SetTextureColorMod(p.rim.texture, 20, 12, 30);
+                SDL_SetTextureAlphaMod(p.rim.texture, Uint8(std::clamp(p.color.a, 0.0f, 1.0f) * 200.0f));
+                SDL_RenderCopyF(f.renderer, p.rim.texture, nullptr, &dst);
+            }
+            if (p.fill.texture) {
+                const SDL_Color c = GeometryBatch::ToColor(p.color);
+                const SDL_FRect dst{x, top, float(p.fill.width) * s, float(p.fill.height) * s};
+                SDL_SetTextureColorMod(p.fill.texture, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(p.fill.texture, c.a);
+                SDL_RenderCopyF(f.renderer, p.fill.texture, nullptr, &dst);
+            }
+            x += float(p.fill.width) * s;
+        }
+        y += line.height * s;
+    }
+}
+
+void UiRenderer::DrawSlider(Frame& f, const Slider& slider) {
+    const Rect r = f.ToPixels(slider.CanvasRect());
+    const float t = std::clamp(slider.normalizedValue(), 0.0f, 1.0f);
+    const glm::vec4 color = Dimmed(slider.gameObject()) ? glm::vec4(0.5f, 0.5f, 0.5f, 0.85f) : glm::vec4(1.0f);
+    if (!slider.vertical) {
+        Quad(f, f.Texture(kSliderTrack), r, kWholeTexture, color);
+        if (t > 0.0f) Quad(f, f.Texture(kSliderFill), Rect{r.x, r.y, r.w * t, r.h}, {0, 0, t, 1}, color);
+        const float knob = r.h * 1.7f;
+        Quad(f, f.Texture(kSliderKnob), Rect{r.x + r.w * t - knob * 0.5f, r.y + r.h * 0.5f - knob * 0.5f, knob, knob},
+             kWholeTexture, color);
+        return;
+    }
+    // Vertical: the horizontal art turned a quarter, its length running from the bottom up.
+    auto upright = [&](SDL_Texture* texture, Rect q, float u0, float u1) {
+        const glm::vec2 p[4] = {{q.x, q.y}, {q.x + q.w, q.y}, {q.x + q.w, q.y + q.h}, {q.x, q.y + q.h}};
+        const glm::vec2 uv[4] = {{u1, 0.0f}, {u1, 1.0f}, {u0, 1.0f}, {u0, 0.0f}};
+        const glm::vec4 k[4] = {color, color, color, color};
+        f.batch.Polygon(texture, p, uv, k, 4);
+    };
+    upright(f.Texture(kSliderTrack), r, 0.0f, 1.0f);
+    if (t > 0.0f) upright(f.Texture(kSliderFill), Rect{r.x, r.y + r.h * (1 - t), r.w, r.h * t}, 0.0f, t);
+    const float knob = r.w * 1.7f;
+    Quad(f, f.Texture(kSliderKnob), Rect{r.x + r.w * 0.5f - knob * 0.5f, r.y + r.h * (1 - t) - knob * 0.5f, knob, knob},
+         kWholeTexture, color);
+}
+
+void UiRenderer::DrawJoystick(Frame& f, const Joystick& stick) {
+    const GameObject& o = stick.gameObject();
+    if (!o.GetComponent<Image>() && !o.GetComponent<RawImage>())
+        Quad(f, f.Texture(kJoystickBase), f.ToPixels(stick.CanvasRect()), kWholeTexture, glm::vec4(1.0f));
+    // A knob with no picture of its own gets the standard one.
+    GameObject* handle = stick.handle.get();
+    if (!handle || !handle->activeInHierarchy() || handle->GetComponent<Image>() || handle->GetComponent<RawImage>())
+        return;
+    if (auto* w = handle->GetComponent<Widget>())
+        Quad(f, f.Texture(kJoystickKnob), f.ToPixels(w->CanvasRect()), kWholeTexture, glm::vec4(1.0f));
+}
+
+void UiRenderer::DrawUiParticles(Frame& f) {
+    for (Scene* scene : {&engine_.scene(), &engine_.persistentScene()})
+        for (const auto& object : scene->objects()) {
+            if (!object->activeInHierarchy()) continue;
+            auto* system = object->GetComponent<ParticleSystem>();
+            if (!system || !system->enabled() || !system->uiSpace || !system->isPlaying()) continue;
+            const Widget* anchor = nullptr;
+            for (GameObject* o = object.get(); o && !anchor; o = o->parent()) anchor = o->GetComponent<Widget>();
+            const glm::vec2 origin = anchor ? anchor->CanvasRect().center() : glm::vec2(0.0f);
+            for (const ParticleSystem::Particle& p : system->particles()) {
+                glm::vec4 color = p.color;
+                color.a *= std::clamp(1.0f - p.age / std::max(p.life, 1e-3f), 0.0f, 1.0f);
+                const glm::vec2 at = origin + glm::vec2(p.position.x, -p.position.y);
+                const float half = system->size * 0.5f;
+                Quad(f, nullptr, f.ToPixels(Rect{at.x - half, at.y - half, half * 2, half * 2}), kWholeTexture, color,
+                     p.age * 180.0f);
+            }
+        }
+}
+
+}  // namespace engine

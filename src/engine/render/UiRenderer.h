@@ -1,0 +1,43 @@
+#pragma once
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/Engine.h"
+#include "engine/ui/Widget.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class GeometryBatch;
+class Image;
+class RawImage;
+class Text;
+class Slider;
+class Joystick;
+
+// Draws the UI over the 3D scene, widget by widget in Ui::WidgetsInOrder(): images (with fill amounts
+// and rounded panels), raw images, texts, sliders, the joystick, then particles that live on the UI.
+// Buttons show through the image on their object: darker and a little smaller while pressed, grey
+// when not interactable. An object's roll turns its images about the rectangle's pivot.
+class UiRenderer : public Module {
+public:
+    explicit UiRenderer(Engine& engine) : engine_(engine) {}
+    void Render() override;
+
+private:
+    struct Frame;  // one frame's renderer, batch and scale
+    void DrawImage(Frame& f, const Image& image);
+    void DrawRawImage(Frame& f, const RawImage& image);
+    void DrawText(Frame& f, const Text& text);
+    void DrawSlider(Frame& f, const Slider& slider);
+    void DrawJoystick(Frame& f, const Joystick& joystick);
+    void DrawUiParticles(Frame& f);
+    void Quad(Frame& f, SDL_Texture* texture, Rect pixels, glm::vec4 uv, glm::vec4 color, float roll = 0.0f,
+              glm::vec2 pivot = {0.5f, 0.5f});
+
+    Engine& engine_;
+};
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/LineRenderer.h"
+#include "engine/Renderer.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Projection.h"
+
+namespace engine {
+namespace {
+
+// A camera at the origin looking down +Z with a 90° vertical field on a 200 × 100 screen: one unit
+// up at depth 1 is the top edge (50 pixels above the centre).
+Projection Straight() { return Projection({0, 0, 0}, glm::quat(1, 0, 0, 0), 90.0f, 0.5f, 200, 100); }
+
+TEST(Projection, MapsViewPointsToPixels) {
+    struct Case {
+        glm::vec3 world;
+        glm::vec2 pixel;
+    };
+    const Case cases[] = {
+        {{0, 0, 5}, {100, 50}},    // straight ahead: the centre
+        {{0, 1, 1}, {100, 0}},     // top edge of the field of view
+        {{0, -2, 2}, {100, 100}},  // bottom edge
+        {{1, 0, 2}, {125, 50}},    // right of centre, farther away: smaller offset
+        {{-3, 3, 6}, {75, 25}},
+    };
+    const Projection p = Straight();
+    for (const Case& c : cases) {
+        auto s = p.WorldToScreen(c.world);
+        ASSERT_TRUE(s.has_value());
+        EXPECT_NEAR(s->x, c.pixel.x, 1e-3f) << c.world.x << "," << c.world.y << "," << c.world.z;
+        EXPECT_NEAR(s->y, c.pixel.y, 1e-3f) << c.world.x << "," << c.world.y << "," << c.world.z;
+        EXPECT_FLOAT_EQ(s->z, c.world.z);
+    }
+    EXPECT_FALSE(p.WorldToScreen({0, 0, 0.2f}).has_value());  // inside the near plane
+    EXPECT_FALSE(p.WorldToScreen({0, 0, -4}).has_value());    // behind the camera
+}
+
+TEST(Projection, FollowsTheCameraTransform) {
+    // Turned to face −X (yaw 270°) and moved: a point ahead of it lands in the centre.
+    Engine engine;
+    GameObject& cam = engine.scene().CreateObject("Cam");
+    cam.transform().SetPosition({10, 2, 0});
+    cam.transform().SetEulerAngles({0, 270, 0});
+    auto* camera = cam.AddComponent<Camera>();
+    const Projection p = Projection::Of(*camera, 640, 480);
+    auto s = p.WorldToScreen({4, 2, 0});
+    ASSERT_TRUE(s.has_value());
+    EXPECT_NEAR(s->x, 320.0f, 1e-2f);
+    EXPECT_NEAR(s->y, 240.0f, 1e-2f);
+    EXPECT_NEAR(s->z, 6.0f, 1e-4f);
+}
+
+TEST(Projection, ClipsPolygonsAtTheNearPlane) {
+    const Projection p = Straight();
+    auto v = [](float x, float z, float u) { return ViewVertex{{x, 0, z}, {u, 0}, glm::vec4(1)}; };
+    struct Case {
+        std::vector<ViewVertex> polygon;
+        size_t corners;
+    };
+    const Case cases[] = {
+        {{v(-1, 2, 0), v(1, 2, 1), v(1, 4, 1), v(-1, 4, 0)}, 4},    // all in front: kept as is
+        {{v(-1, 0.1f, 0), v(1, 0.1f, 1), v(0, 0.2f, 0)}, 0},        // all behind: gone
+        {{v(-1, -1, 0), v(1, -1, 1), v(1, 2, 1), v(-1, 2, 0)}, 4},  // half behind: two corners cut
+        {{v(0, -1, 0), v(1, 3, 1), v(-1, 3, 0)}, 4},                // one corner behind: it becomes two
+    };
+    for (const Case& c : cases) {
+        auto out = p.ClipNear(c.polygon);
+        ASSERT_EQ(out.size(), c.corners);
+        for (const ViewVertex& corner : out) EXPECT_GE(corner.position.z, p.nearClip() - 1e-5f);
+    }
+    // The cut corners carry interpolated texture coordinates.
+    auto out = p.ClipNear(cases[2].polygon);
+    EXPECT_NEAR(out[0].uv.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(out[0].position.z, 0.5f, 1e-5f);
+}
+
+GameObject& Kite(Scene& scene, const char* name, glm::vec3 at, const char* texture) {
+    GameObject& o = scene.CreateObject(name);
+    o.transform().SetPosition(at);
+    auto* r = o.AddComponent<Renderer>();
+    r->shape = Renderer::Shape::Diamond;
+    r->SetMaterial(Material::Make(name, texture));
+    return o;
+}
+
+TEST(DrawList, SortsFarToNearAndSkipsWhatIsHidden) {
+    Engine engine;
+    Scene& scene = engine.scene();
+    scene.CreateObject("Cam").AddComponent<Camera>();
+    Kite(scene, "Near", {0, 0, 5}, "near.png");
+    Kite(scene, "Far", {0, 0, 30}, "far.png");
+    Kite(scene, "Middle", {1, 1, 12}, "middle.png");
+    Kite(scene, "Behind", {0, 0, -5}, "behind.png");
+    Kite(scene, "Off", {0, 0, 8}, "off.png").SetActive(false);
+    Kite(scene, "Disabled", {0, 0, 9}, "disabled.png").GetComponent<Renderer>()->SetEnabled(false);
+
+    Camera* camera = FindCamera(engine);
+    ASSERT_NE(camera, nullptr);
+    auto items = CollectDrawItems(engine, Projection::Of(*camera, 800, 600));
+    std::vector<std::string> order;
+    for (const DrawItem& item : items) order.push_back(item.texture);
+    EXPECT_EQ(order, (std::vector<std::string>{"far.png", "middle.png", "near.png"}));
+    // A unit diamond at depth 5 spans its size in pixels: 600 / 2 / tan(30°) / 5 ≈ 104 px tall.
+    const DrawItem& nearKite = items.back();
+    ASSERT_EQ(nearKite.corners.size(), 4u);
+    EXPECT_NEAR(nearKite.corners[2].position.y - nearKite.corners[0].position.y, 103.9f, 0.5f);
+}
+
+TEST(DrawList, StringsAreStripsAtLeastAPixelWide) {
+    Engine engine;
+    Scene& scene = engine.scene();
+    scene.CreateObject("Cam").AddComponent<Camera>();
+    auto* line = scene.CreateObject("String").AddComponent<LineRenderer>();
+    line->SetPosition(0, {0, -1, 2});
+    line->SetPosition(1, {0, 5, 80});
+    line->startColor = {1, 0, 0, 1};
+    line->endColor = {0, 0, 1, 1};
+    auto items = CollectDrawItems(engine, Projection::Of(*FindCamera(engine), 800, 600));
+    ASSERT_EQ(items.size(), 8u);  // in pieces along its length
+    for (const DrawItem& piece : items) {
+        ASSERT_EQ(piece.corners.size(), 4u);
+        const float width = glm::length(glm::vec2(piece.corners[0].position - piece.corners[3].position));
+        EXPECT_GE(width, 1.19f);
+    }
+    // Colours run from the start colour (near the camera, drawn last) to the end colour.
+    EXPECT_NEAR(items.back().corners[0].color.r, 1.0f, 1e-5f);
+    EXPECT_NEAR(items.front().corners[1].color.b, 1.0f, 1e-5f);
+}
+
+TEST(DrawList, TiledGroundIsCutIntoOneCellPerRepeat) {
+    Engine engine;
+    Scene& scene = engine.scene();
+    GameObject& cam = scene.CreateObject("Cam");
+    cam.transform().SetPosition({0, 50, -10});
+    cam.transform().SetEulerAngles({60, 0, 0});  // looking down steeply: little depth change per cell
+    cam.AddComponent<Camera>();
+    GameObject& ground = scene.CreateObject("Ground");
+    ground.transform().SetEulerAngles({90, 0, 0});
+    ground.transform().SetPosition({0, 0, 20});
+    auto* r = ground.AddComponent<Renderer>();
+    r->size = {4, 4};
+    r->SetMaterial(Material::Make("Ground", "ground.png"));
+    r->material()->tiling = {2, 2};
+    auto items = CollectDrawItems(engine, Projection::Of(*FindCamera(engine), 800, 600));
+    ASSERT_EQ(items.size(), 4u);
+    for (const DrawItem& cell : items)
+        for (const ViewVertex& v : cell.corners) {
+            EXPECT_GE(v.uv.x, 0.0f);
+            EXPECT_LE(v.uv.x, 1.0f);
+        }
+}
+
+}  // namespace
+}  // namespace engine

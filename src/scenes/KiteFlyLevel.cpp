@@ -32,14 +32,15 @@ constexpr glm::vec4 kOnGreen{0.45f, 0.95f, 0.45f, 1.0f};
 constexpr glm::vec4 kOffGrey{0.75f, 0.75f, 0.8f, 1.0f};
 
 // ---- Scenery: the player's rooftop, its parapet, and a skyline far off. Heights in world units.
-constexpr float kRoofY = -2.5f;    // two units below the camera's eye
-constexpr float kRoofTile = 8.0f;  // one ground texture per tile
-constexpr int kRoofColumns = 6, kRoofRows = 4;
-constexpr float kRoofNearZ = -8.0f;
+constexpr float kRoofY = -2.5f;  // two units below the camera's eye
+// Small tiles: each is drawn flat on screen, and big ones would bend the floor pattern near the eye.
+constexpr float kRoofTile = 4.0f;  // one ground texture per tile
+constexpr int kRoofColumns = 12, kRoofRows = 8;
+constexpr float kRoofNearZ = -5.0f;  // in front of the camera, under the bottom of the view
 constexpr float kParapetHeight = 1.2f;
 constexpr float kSkylineZ = 143.5f;               // about 150 units from the camera
-constexpr glm::vec2 kSkylineSize{212.0f, 53.0f};  // from 8 degrees below the eye to 12 above
-constexpr float kSkylineBottomY = -21.6f;
+constexpr glm::vec2 kSkylineSize{170.0f, 42.5f};  // from 3 degrees below the eye to 13 above
+constexpr float kSkylineBottomY = -8.4f;          // just behind the parapet's top
 
 std::string EnvFile(int n, const char* part) { return "env/env_" + std::to_string(n) + "_" + part + ".png"; }
 

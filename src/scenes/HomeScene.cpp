@@ -15,6 +15,7 @@
 #include "engine/ui/Slider.h"
 #include "game/frontend/FortuneWheelManager.h"
 #include "game/frontend/HomeScreen.h"
+#include "game/frontend/Key_Shortcuts.h"
 #include "game/frontend/ShareApp_Rate_MoreGame.h"
 #include "game/frontend/Sound_Manager.h"
 #include "game/frontend/Welcome_Bonus_FREE.h"
@@ -494,6 +495,36 @@ void AddWheel(Scene& scene, HomeParts& parts) {
     wheel->Spin_Collect_audio = prize;
 }
 
+engine::Button* ButtonNamed(Scene& scene, const std::string& name) {
+    for (const auto& object : scene.objects())
+        if (object->name() == name) return object->GetComponent<engine::Button>();
+    return nullptr;
+}
+
+// Keys for the menus: topmost dialogs first, then the panels.
+void AddKeys(Scene& scene) {
+    using engine::Key;
+    const struct {
+        Key key;
+        const char* button;
+    } kKeys[] = {
+        {Key::Enter, "Bonus_Claim_Button"},    {Key::Escape, "Bonus_Close_Button"},
+        {Key::Enter, "Settings_Close_Button"}, {Key::Escape, "Settings_Close_Button"},
+        {Key::Enter, "Buy_Yes_Button"},        {Key::Escape, "Buy_No_Button"},
+        {Key::Enter, "WatchVideo_Dialog_Yes"}, {Key::Escape, "WatchVideo_Dialog_No"},
+        {Key::Enter, "Rate_Dialog_Yes"},       {Key::Escape, "Rate_Dialog_No"},
+        {Key::Enter, "Quit_Dialog_Yes"},       {Key::Escape, "Quit_Dialog_No"},
+        {Key::Enter, "Info_Dialog_Yes"},       {Key::Escape, "Info_Dialog_Yes"},
+        {Key::Enter, "Wheel_Spin_Button"},     {Key::Escape, "Wheel_Back_Button"},
+        {Key::Enter, "Kite_Buy_Button"},       {Key::Enter, "Kite_Select_Button"},
+        {Key::Left, "Kite_Prev_Button"},       {Key::A, "Kite_Prev_Button"},
+        {Key::Right, "Kite_Next_Button"},      {Key::D, "Kite_Next_Button"},
+        {Key::Escape, "Garage_Home_Button"},   {Key::Enter, "Play_Button"},
+    };
+    auto* keys = scene.CreateObject("Menu_Keys").AddComponent<game::Key_Shortcuts>();
+    for (const auto& k : kKeys) keys->Shortcuts.push_back({k.key, ButtonNamed(scene, k.button)});
+}
+
 }  // namespace
 
 void BuildHome(Scene& scene) {
@@ -532,6 +563,7 @@ void BuildHome(Scene& scene) {
     notice.gameObject().SetActive(false);
     parts.links->Share_Notice = &notice.gameObject();
     parts.links->Share_Notice_TXT = &notice;
+    AddKeys(scene);
 }
 
 }  // namespace scenes

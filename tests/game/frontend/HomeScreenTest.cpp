@@ -297,3 +297,51 @@ TEST_F(HomeScreenTest, TamperedStoreValuesNeverShowAKiteThatDoesNotExist) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+class MenuKeysTest : public testsupport::HomeFixture {
+protected:
+    void Press(engine::Key key) {
+        engine.input().PressKey(key);
+        run.Frames(1);
+        engine.input().ReleaseKey(key);
+        run.Frames(1);
+    }
+};
+
+TEST_F(MenuKeysTest, KeyboardAloneWalksTheFirstRunToPlay) {
+    OpenHome();
+    ASSERT_TRUE(Shown("DailyBonus_Panel"));
+    ASSERT_TRUE(Shown("Info_Dialog"));
+    Press(engine::Key::Enter);  // claims: the bonus panel is on top
+    run.Seconds(2.0);
+    EXPECT_FALSE(Shown("DailyBonus_Panel"));
+    EXPECT_GT(coins(), 0);
+    Press(engine::Key::Escape);
+    EXPECT_FALSE(Shown("Info_Dialog"));
+    EXPECT_FALSE(Shown("Quit_Dialog")) << "the back key closed a dialog, it did not ask to quit";
+    Press(engine::Key::Escape);
+    EXPECT_TRUE(Shown("Quit_Dialog"));
+    Press(engine::Key::Escape);
+    EXPECT_FALSE(Shown("Quit_Dialog"));
+    EXPECT_FALSE(engine.quitRequested());
+
+    Press(engine::Key::Enter);
+    EXPECT_TRUE(Shown("Garage_Panel"));
+    Press(engine::Key::Right);
+    Press(engine::Key::D);
+    EXPECT_EQ(home().kiteIndex(), 3);
+    Press(engine::Key::Enter);  // kite 3 is for sale and the coins fall short: nothing opens
+    EXPECT_FALSE(Shown("Buy_Confirm_Dialog"));
+    Press(engine::Key::Left);
+    Press(engine::Key::A);
+    Press(engine::Key::Enter);
+    run.Frames(1);
+    EXPECT_EQ(engine.scene().name(), "Loading");
+    EXPECT_EQ(store->GetInt(keys::kSelectedKite), 1);
+}
+
+}  // namespace
+}  // namespace game

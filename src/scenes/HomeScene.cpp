@@ -30,7 +30,7 @@ using engine::Scene;
 int KitePrice(int kite) {
     if (kite <= 1 || kite >= game::HomeScreen::kFirstFreeKite) return 0;
     const double step = kite - 2;
-    const double raw = 250.0 + 150.0 * step + 6.0 * step * step;
+    const double raw = 100.0 + 120.0 * step + 6.0 * step * step;
     return int(std::lround(raw / 50.0)) * 50;
 }
 

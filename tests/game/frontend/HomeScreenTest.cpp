@@ -215,6 +215,7 @@ TEST_F(HomeScreenTest, BackKeyOpensTheQuitDialogOnlyWithNoDialogOpen) {
     run.Frames(1);
     engine.input().ReleaseKey(engine::Key::Escape);
     ASSERT_TRUE(Click("Quit_Dialog_No"));
+    run.Frames(1);
     EXPECT_FALSE(Shown("Quit_Dialog"));
     EXPECT_FALSE(engine.quitRequested());
     engine.input().PressKey(engine::Key::Escape);

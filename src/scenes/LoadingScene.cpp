@@ -1,6 +1,7 @@
 #include "scenes/LoadingScene.h"
 
 #include "game/frontend/Loading_Script.h"
+#include "game/frontend/Rotate_Image.h"
 #include "scenes/SoundPlayer.h"
 #include "scenes/UiKit.h"
 
@@ -16,6 +17,11 @@ void BuildLoading(engine::Scene& scene) {
     ui::Label(scene, &canvas, "Subtitle", "Cut them all. Keep your string.",
               {{0.5f, 0.38f}, {0.0f, 200.0f}, {1000.0f, 70.0f}}, 48.0f);
     ui::Label(scene, &canvas, "Loading_Text", "LOADING...", {{0.5f, 0.85f}, {0.0f, 0.0f}, {600.0f, 80.0f}}, 56.0f);
+    // A turning arrow beside the text, so the wait looks alive; the tick count itself is not shown.
+    ui::Picture(scene, &canvas, "Loading_Spinner", "ui/icon_restart.png",
+                {{0.5f, 0.85f}, {-230.0f, 0.0f}, {84.0f, 84.0f}})
+        .gameObject()
+        .AddComponent<game::Rotate_Image>();
 }
 
 }  // namespace scenes

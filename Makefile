@@ -14,8 +14,10 @@ build: deps
 play: build
 	@bash tools/play.sh $(BUILD)/kiteduel
 
+# CI (CI=true) also runs the sanitizer build after the plain one.
 test: build
 	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300
+	@if [ "$${CI:-}" = true ]; then $(MAKE) --no-print-directory asan; fi
 
 bench: build
 	@$(BUILD)/kiteduel_bench --benchmark_min_time=0.2

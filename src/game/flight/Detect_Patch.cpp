@@ -1,5 +1,7 @@
 #include "game/flight/Detect_Patch.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -28,7 +30,8 @@ constexpr int kHintDuels = 3;
 void Detect_Patch::Start() { Patch_Tap_Val = 0.0f; }
 
 void Detect_Patch::Update() {
-    if (engine::Image* bar = Patch_FillBar.get()) bar->fillAmount = Patch_Tap_Val * kFillPerTap;
+    // Taps beyond the fourth still count; the bar just stays full.
+    if (engine::Image* bar = Patch_FillBar.get()) bar->fillAmount = std::min(1.0f, Patch_Tap_Val * kFillPerTap);
     if (Scale_Animation* pulse = Patch_BT.get()) pulse->SetEnabled(Kite_Fly::Kite_Patch == 1.0f);
 }
 

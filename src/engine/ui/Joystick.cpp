@@ -53,7 +53,11 @@ void Joystick::Update() {
     if (in.GetKey(Key::Right) || in.GetKey(Key::D)) d.x += 1.0f;
     if (in.GetKey(Key::Up) || in.GetKey(Key::W)) d.y += 1.0f;
     if (in.GetKey(Key::Down) || in.GetKey(Key::S)) d.y -= 1.0f;
-    if (d != direction_) Push(d);
+    const bool keys = in.GetKey(Key::Left) || in.GetKey(Key::A) || in.GetKey(Key::Right) || in.GetKey(Key::D) ||
+                      in.GetKey(Key::Up) || in.GetKey(Key::W) || in.GetKey(Key::Down) || in.GetKey(Key::S);
+    // Only keys recentre a stick that keys pushed: a push made by Push() holds until it is undone.
+    if ((keys || keyboard_) && d != direction_) Push(d);
+    keyboard_ = keys;
 }
 
 }  // namespace engine

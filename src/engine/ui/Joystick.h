@@ -35,6 +35,7 @@ protected:
 private:
     void Drag(glm::vec2 canvasPoint);
     bool dragging_ = false;
+    bool keyboard_ = false;  // the keys drove the stick last frame
     glm::vec2 direction_{0.0f};
 };
 

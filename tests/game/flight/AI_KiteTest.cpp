@@ -1,5 +1,3 @@
-#include "game/flight/AI_Kite.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,6 +5,7 @@
 #include "engine/Animation.h"
 #include "engine/LineRenderer.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/flight/AI_Kite.h"
 #include "game/flight/FlightFixture.h"
 
 namespace game {
@@ -54,16 +53,16 @@ TEST_F(AIKiteTest, PullLetOutAndPushOutAtTheirThresholds) {
         float duel;
         float along, up;  // per second: along the string (+ is out), upwards
     } cases[] = {
-        {100.0f, kPull, 0.0f, 0.0f, 5.0f, 0.3f},     // no pull at 100; pushed out
-        {200.0f, kPull, 0.0f, 0.0f, 0.0f, 1.3f},     // pull and push-out cancel, drifts add
-        {249.0f, kNone, 0.0f, 0.0f, 5.0f, 0.3f},     // pushed out whatever the flags
-        {250.0f, kNone, 0.0f, 0.0f, 0.0f, 0.0f},     // not at 250
+        {100.0f, kPull, 0.0f, 0.0f, 5.0f, 0.3f},  // no pull at 100; pushed out
+        {200.0f, kPull, 0.0f, 0.0f, 0.0f, 1.3f},  // pull and push-out cancel, drifts add
+        {249.0f, kNone, 0.0f, 0.0f, 5.0f, 0.3f},  // pushed out whatever the flags
+        {250.0f, kNone, 0.0f, 0.0f, 0.0f, 0.0f},  // not at 250
         {500.0f, kPull, 0.0f, 0.0f, -5.0f, 1.0f},
         {500.0f, kPull, 180.0f, 0.0f, -5.0f, -1.0f},  // upside down a pull dives
         {200.0f, kPull, 180.0f, 0.0f, 0.0f, -1.3f},
         {2000.0f, kLetOut, 0.0f, 0.0f, 5.0f, 0.3f},
         {2001.0f, kLetOut, 0.0f, 0.0f, 0.0f, 0.0f},
-        {500.0f, kPull, 0.0f, 1.0f, 0.0f, 0.0f},     // the player's duel freezes every opponent
+        {500.0f, kPull, 0.0f, 1.0f, 0.0f, 0.0f},  // the player's duel freezes every opponent
         {200.0f, kNone, 0.0f, 1.0f, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
@@ -92,9 +91,9 @@ TEST_F(AIKiteTest, FlightRoutineRunsItsPatternWithDrawnWaits) {
     };
     // The first entry is the state at start (step 1 keeps the flags as they are).
     const std::vector<State> pattern = {
-        {false, false, 0.0f, 2, 3},  {false, true, 0.0f, 5, 7}, {false, false, 0.0f, 5, 8},
-        {false, true, 0.0f, 3, 4},   {true, false, 180.0f, 5, 8}, {false, false, 0.0f, 5, 8},
-        {true, false, 0.0f, 2, 4},   {false, false, 0.0f, 2, 3},  // step 8 holds, step 1 of the next cycle waits
+        {false, false, 0.0f, 2, 3}, {false, true, 0.0f, 5, 7},   {false, false, 0.0f, 5, 8},
+        {false, true, 0.0f, 3, 4},  {true, false, 180.0f, 5, 8}, {false, false, 0.0f, 5, 8},
+        {true, false, 0.0f, 2, 4},  {false, false, 0.0f, 2, 3},  // step 8 holds, step 1 of the next cycle waits
         {false, true, 0.0f, 5, 7},
     };
     // Far from its anchor, so no push-out or limit changes what the flags do.

@@ -1,5 +1,3 @@
-#include "game/flight/Detect_Patch.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/Animation.h"
@@ -10,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "game/common/StoreKeys.h"
 #include "game/flight/AI_Kite.h"
+#include "game/flight/Detect_Patch.h"
 #include "game/flight/FlightFixture.h"
 #include "game/flight/Look_Kite.h"
 #include "game/frontend/Scale_Animation.h"

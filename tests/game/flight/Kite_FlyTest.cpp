@@ -1,5 +1,3 @@
-#include "game/flight/Kite_Fly.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/LineRenderer.h"
@@ -8,6 +6,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/flight/FlightFixture.h"
+#include "game/flight/Kite_Fly.h"
 #include "game/level/PlayArea.h"
 
 namespace game {
@@ -72,15 +71,15 @@ TEST_F(KiteFlyTest, PullLetOutAndPushOutAtTheirThresholds) {
         float along;  // world units per second along the string
         float up;
     } cases[] = {
-        {100.0f, kPull, 0.0f, 5.0f, 0.3f},    // pulling does nothing at 100; the push-out acts
-        {110.0f, kPull, 0.0f, 0.0f, 1.3f},    // pull and push-out cancel, the drifts add up
-        {119.0f, kNone, 0.0f, 5.0f, 0.3f},    // pushed out whatever the flags
-        {120.0f, kNone, 0.0f, 0.0f, 0.0f},    // no push-out at 120
+        {100.0f, kPull, 0.0f, 5.0f, 0.3f},  // pulling does nothing at 100; the push-out acts
+        {110.0f, kPull, 0.0f, 0.0f, 1.3f},  // pull and push-out cancel, the drifts add up
+        {119.0f, kNone, 0.0f, 5.0f, 0.3f},  // pushed out whatever the flags
+        {120.0f, kNone, 0.0f, 0.0f, 0.0f},  // no push-out at 120
         {500.0f, kPull, 0.0f, -5.0f, 1.0f},
         {500.0f, kLetOut, 0.0f, 5.0f, 0.3f},
-        {2000.0f, kLetOut, 0.0f, 5.0f, 0.3f}, // still lets out at exactly 2000
+        {2000.0f, kLetOut, 0.0f, 5.0f, 0.3f},  // still lets out at exactly 2000
         {2001.0f, kLetOut, 0.0f, 0.0f, 0.0f},
-        {500.0f, kPull, 1.0f, -5.0f, 0.0f},   // in a duel the string moves but the kite does not rise
+        {500.0f, kPull, 1.0f, -5.0f, 0.0f},  // in a duel the string moves but the kite does not rise
         {500.0f, kLetOut, 1.0f, 5.0f, 0.0f},
         {110.0f, kNone, 1.0f, 5.0f, 0.0f},
     };
@@ -106,7 +105,7 @@ TEST_F(KiteFlyTest, SliderRuleSetsBothFlagsEveryFrame) {
         float metres, wanted;
         bool pull, letOut;
     } cases[] = {
-        {500.0f, 502.0f, false, true}, {500.0f, 501.0f, false, false}, {500.0f, 499.0f, false, false},
+        {500.0f, 502.0f, false, true}, {500.0f, 501.0f, false, false},  {500.0f, 499.0f, false, false},
         {500.0f, 498.0f, true, false}, {1997.0f, 4000.0f, false, true}, {1998.0f, 4000.0f, false, false},
         {126.0f, 0.0f, true, false},   {125.0f, 0.0f, false, false},
     };
@@ -129,8 +128,10 @@ TEST_F(KiteFlyTest, ReadoutShowsRoundedMetresWithTheUnit) {
     struct Case {
         float metres;
         const char* shown;
-    } cases[] = {{500.0f, "500<size=20>mtr</size>"}, {500.4f, "500<size=20>mtr</size>"},
-                 {500.6f, "501<size=20>mtr</size>"}, {1234.0f, "1234<size=20>mtr</size>"}};
+    } cases[] = {{500.0f, "500<size=20>mtr</size>"},
+                 {500.4f, "500<size=20>mtr</size>"},
+                 {500.6f, "501<size=20>mtr</size>"},
+                 {1234.0f, "1234<size=20>mtr</size>"}};
     for (const Case& c : cases) {
         OneFrameFrom(c.metres);
         EXPECT_EQ(text->text, c.shown);

@@ -86,6 +86,8 @@ TEST_F(PlaySceneTest, RateDialogComesUpOnceOnNextAndRateNowSilencesIt) {
     run.Seconds(2.5);
     Press("LevelUP_Next");
     EXPECT_TRUE(Shown("Rate_Dialog"));
+    EXPECT_TRUE(engine.Find("Alert")->GetComponent<engine::AudioSource>()->isPlaying())
+        << "the dialog opens with a chime";
     EXPECT_EQ(engine.scene().name(), "Kite_Fly");
     Press("Rate_Now");
     EXPECT_FALSE(Shown("Rate_Dialog"));

@@ -234,6 +234,7 @@ bool PlayArea::RateDialogDue() const {
 void PlayArea::Check_Rate_Dialog() {
     if (!RateDialogDue()) return;
     Show(Rate_Dialog, true);
+    if (auto* sound = Sound_Manager::instance) sound->Alert_Open_Sound();
     store().SetInt(keys::kRateDialogOpen, 0);
 }
 

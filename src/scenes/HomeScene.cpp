@@ -95,12 +95,14 @@ engine::Button& AddButton(Scene& scene, const std::string& name, GameObject* par
     return button;
 }
 
-// A modal dialog: a veil that takes every touch and a rounded panel in the middle. Starts hidden.
+// A modal dialog: a veil that takes every touch and a rounded panel, by default in the middle. Starts hidden.
 GameObject& AddDialog(Scene& scene, const std::string& name, GameObject* parent, glm::vec2 panelSize,
-                      const std::string& title, GameObject** panel) {
+                      const std::string& title, GameObject** panel, glm::vec2 offset = {0.0f, 0.0f}) {
     GameObject& dialog = ui::Layer(scene, name, ui::kShade, true, parent);
-    engine::Image& body =
-        AddImage(scene, name + "_Panel", &dialog, {{0.5f, 0.5f}, {0.0f, 0.0f}, panelSize}, "ui/panel.png");
+    // An opaque backing, so a dialog opened over another one hides it.
+    AddImage(scene, name + "_Backing", &dialog, {{0.5f, 0.5f}, offset, panelSize - glm::vec2(60.0f)}, "",
+             {0.2f, 0.14f, 0.38f, 1.0f});
+    engine::Image& body = AddImage(scene, name + "_Panel", &dialog, {{0.5f, 0.5f}, offset, panelSize}, "ui/panel.png");
     body.raycastTarget = true;
     if (!title.empty())
         AddText(scene, name + "_Title", &body.gameObject(), {{0.5f, 0.0f}, {0.0f, 30.0f}, {panelSize.x, 80.0f}}, title,
@@ -285,8 +287,9 @@ void AddGarage(Scene& scene, HomeParts& parts) {
     shown->size = {420.0f, 420.0f};
     shown->texture = KitePicture(1);
     home->Kite2 = shown;
-    AddImage(scene, "Lock_Icon", &frame.gameObject(), {{1.0f, 0.0f}, {-20.0f, 20.0f}, {96.0f, 96.0f}},
-             "ui/icon_lock.png");
+    home->Lock_Icon = &AddImage(scene, "Lock_Icon", &frame.gameObject(),
+                                {{1.0f, 0.0f}, {-20.0f, 20.0f}, {96.0f, 96.0f}}, "ui/icon_lock.png")
+                           .gameObject();
     home->Current_Total_Kite_TXT = &AddText(scene, "Kite_Counter", &frame.gameObject(),
                                             {{0.5f, 1.0f}, {0.0f, -12.0f}, {300.0f, 60.0f}}, "1/60", 44.0f);
 
@@ -303,8 +306,9 @@ void AddGarage(Scene& scene, HomeParts& parts) {
     // The buy control carries the price; the select control replaces it for owned kites.
     engine::Button& buy =
         AddButton(scene, "Kite_Buy_Button", &garage, {{0.5f, 1.0f}, {0.0f, -90.0f}, {420.0f, 130.0f}}, "ui/button.png",
-                  kSaffron, "", "ui/coin.png", On(home, [](game::HomeScreen& h) { h.Kite_Buy_Button(); }));
+                  kSaffron, "", "", On(home, [](game::HomeScreen& h) { h.Kite_Buy_Button(); }));
     home->Kite_Buy_Obj = &buy.gameObject();
+    AddImage(scene, "Kite_Price_Coin", &buy.gameObject(), {{0.0f, 0.5f}, {40.0f, 0.0f}, {84.0f, 84.0f}}, "ui/coin.png");
     home->Kite_Buy_Price_TXT =
         &AddText(scene, "Kite_Price", &buy.gameObject(), {{0.5f, 0.5f}, {40.0f, 0.0f}, {300.0f, 120.0f}}, "0", 56.0f);
     home->Main_NEXT_BT = &AddButton(scene, "Kite_Select_Button", &garage,
@@ -365,7 +369,7 @@ GameObject& AddSettings(Scene& scene, HomeParts& parts) {
     AddImage(scene, "Vibration_Icon", &vibrate.gameObject(), {{0.0f, 0.5f}, {20.0f, 0.0f}, {80.0f, 80.0f}},
              "ui/icon_vibrate.png");
     home->Vibrate_ON = &AddText(scene, "Vibrate_On", &vibrate.gameObject(),
-                                {{1.0f, 0.5f}, {-20.0f, 0.0f}, {180.0f, 100.0f}}, "ON", 48.0f, kGreen)
+                                {{1.0f, 0.5f}, {-20.0f, 0.0f}, {180.0f, 100.0f}}, "ON", 48.0f, ui::kWhite)
                             .gameObject();
     home->Vibrate_Off = &AddText(scene, "Vibrate_Off", &vibrate.gameObject(),
                                  {{1.0f, 0.5f}, {-20.0f, 0.0f}, {180.0f, 100.0f}}, "OFF", 48.0f, kRed)
@@ -378,10 +382,11 @@ GameObject& AddSettings(Scene& scene, HomeParts& parts) {
 // A message with one or two answers.
 GameObject& AddQuestion(Scene& scene, GameObject* canvas, const std::string& name, const std::string& title,
                         const std::string& message, const std::string& yes, std::function<void()> onYes,
-                        const std::string& no) {
+                        const std::string& no, glm::vec2 size = {900.0f, 520.0f}, glm::vec2 offset = {0.0f, 0.0f}) {
     GameObject* body = nullptr;
-    GameObject& dialog = AddDialog(scene, name, canvas, {900.0f, 520.0f}, title, &body);
-    AddText(scene, name + "_Message", body, {{0.5f, 0.5f}, {0.0f, -20.0f}, {820.0f, 200.0f}}, message, 40.0f);
+    GameObject& dialog = AddDialog(scene, name, canvas, size, title, &body, offset);
+    AddText(scene, name + "_Message", body, {{0.5f, 0.5f}, {0.0f, -20.0f}, {size.x - 80.0f, size.y - 320.0f}}, message,
+            40.0f);
     const float yesX = no.empty() ? 0.0f : -180.0f;
     AddButton(scene, name + "_Yes", body, {{0.5f, 1.0f}, {yesX, -40.0f}, {300.0f, 110.0f}}, "ui/button.png", kGreen,
               yes, "", onYes ? Both(onYes, Show(&dialog, false)) : Show(&dialog, false));
@@ -393,10 +398,11 @@ GameObject& AddQuestion(Scene& scene, GameObject* canvas, const std::string& nam
 
 void AddDialogs(Scene& scene, HomeParts& parts) {
     game::HomeScreen* home = parts.home;
+    // The welcome card stands left of the daily bonus: on the very first start both are open.
     home->Info_Dialog = &AddQuestion(scene, parts.canvas, "Info_Dialog", "WELCOME!",
-                                     "Steer with the stick, let out string with the slider,\n"
-                                     "and when strings cross tap PATCH fast to cut the rival kite.",
-                                     "LET'S FLY", nullptr, "");
+                                     "Steer with the stick.\nLet out string\nwith the slider.\n"
+                                     "When strings cross,\ntap PATCH fast\nto cut the rival kite!",
+                                     "LET'S FLY", nullptr, "", {620.0f, 740.0f}, {-620.0f, 0.0f});
     home->Quit_Dialog = &AddQuestion(scene, parts.canvas, "Quit_Dialog", "QUIT?", "Leave the kite festival?", "YES",
                                      On(home, [](game::HomeScreen& h) { h.BT_Quit(); }), "NO");
     home->Rate_Dialog = &AddQuestion(scene, parts.canvas, "Rate_Dialog", "ENJOYING KITE DUEL?",
@@ -410,15 +416,16 @@ void AddDialogs(Scene& scene, HomeParts& parts) {
 GameObject& AddDailyBonus(Scene& scene, HomeParts& parts) {
     game::Welcome_Bonus_FREE* bonus = parts.bonus;
     GameObject* body = nullptr;
-    GameObject& dialog = AddDialog(scene, "DailyBonus_Panel", parts.canvas, {1400.0f, 760.0f}, "DAILY BONUS", &body);
+    GameObject& dialog =
+        AddDialog(scene, "DailyBonus_Panel", parts.canvas, {1180.0f, 740.0f}, "DAILY BONUS", &body, {330.0f, 0.0f});
     parts.home->DailyBonus_Pannel = &dialog;
     bonus->DailyReward_Canvas = &dialog;
     for (int day = 1; day <= game::Welcome_Bonus_FREE::kCycleDays; ++day) {
-        const float x = -540.0f + 180.0f * float(day - 1);
+        const float x = -465.0f + 155.0f * float(day - 1);
         engine::Image& tile =
-            AddImage(scene, "Day_" + std::to_string(day), body, {{0.5f, 0.5f}, {x, -110.0f}, {160.0f, 200.0f}}, "");
+            AddImage(scene, "Day_" + std::to_string(day), body, {{0.5f, 0.5f}, {x, -110.0f}, {140.0f, 190.0f}}, "");
         AddText(scene, "Day_" + std::to_string(day) + "_Label", &tile.gameObject(),
-                {{0.5f, 0.0f}, {0.0f, 10.0f}, {150.0f, 50.0f}}, "DAY " + std::to_string(day), 34.0f);
+                {{0.5f, 0.0f}, {0.0f, 10.0f}, {134.0f, 50.0f}}, "DAY " + std::to_string(day), 32.0f);
         AddImage(scene, "Day_" + std::to_string(day) + "_Gift", &tile.gameObject(),
                  {{0.5f, 1.0f}, {0.0f, -20.0f}, {100.0f, 100.0f}}, day == 7 ? "ui/star.png" : "ui/icon_gift.png");
         bonus->Day_Marks.push_back(&tile);

@@ -201,6 +201,7 @@ void HomeScreen::Check_Buy_OR_NOT() {
     const bool owned = Owned(Kite_INDEX);
     SetShown(Kite_Buy_Obj, !owned);
     SetShown(Main_NEXT_BT, owned);
+    SetShown(Lock_Icon, !owned);
     int price = 0;
     SetText(Kite_Buy_Price_TXT, PriceOf(Kite_INDEX, &price) ? std::to_string(price) : std::string("-"));
 }

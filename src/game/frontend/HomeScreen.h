@@ -55,6 +55,7 @@ public:
     engine::AudioClipRef Buy_Sound;
     engine::Ref<engine::Text> Money_GET_Animation_TXT;  // may be unset
     engine::Ref<engine::Text> CutKite_Score_TXT;
+    engine::Ref<engine::GameObject> Lock_Icon;  // may be unset; shown with the buy control
 
     void Give_MONEY_Increase(int amount);  // shows "+amount" now, pays it 0.9 s later
 

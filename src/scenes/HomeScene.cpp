@@ -9,6 +9,7 @@
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/LineRenderer.h"
 #include "engine/Material.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Renderer.h"
@@ -16,6 +17,7 @@
 #include "game/frontend/FortuneWheelManager.h"
 #include "game/frontend/HomeScreen.h"
 #include "game/frontend/Key_Shortcuts.h"
+#include "game/frontend/Kite_Tether.h"
 #include "game/frontend/ShareApp_Rate_MoreGame.h"
 #include "game/frontend/Sound_Manager.h"
 #include "game/frontend/Welcome_Bonus_FREE.h"
@@ -127,8 +129,12 @@ std::function<void()> On(T* target, F action) {
     };
 }
 
+// Panels open and close with the home screen's click.
 std::function<void()> Show(GameObject* object, bool shown) {
-    return On(object, [shown](GameObject& o) { o.SetActive(shown); });
+    return On(object, [shown](GameObject& o) {
+        o.SetActive(shown);
+        if (auto* home = game::HomeScreen::instance) home->BT_PlaySound();
+    });
 }
 
 // Dialogs open with the sound player's alert, when it is there.
@@ -151,21 +157,21 @@ void AddBackdrop(Scene& scene) {
     GameObject& camera = scene.CreateObject("Main Camera");
     camera.AddComponent<engine::Camera>();
     camera.transform().SetPosition({0.0f, 1.0f, -10.0f});
-    // A few kites drift behind the menu.
+    // A few kites drift on their strings behind the menu.
     const struct {
         int kite;
         glm::vec3 at;
         float sway;
         float period;
-    } kFlyers[] = {{3, {-7.0f, 4.0f, 14.0f}, 1.2f, 5.0f},
-                   {17, {6.5f, 5.0f, 18.0f}, 1.6f, 6.5f},
-                   {42, {1.5f, 7.0f, 24.0f}, 2.0f, 8.0f}};
+    } kFlyers[] = {{3, {-10.0f, 3.0f, 10.0f}, 1.2f, 5.0f},
+                   {17, {10.5f, 5.5f, 13.0f}, 1.6f, 6.5f},
+                   {42, {-2.5f, 9.0f, 22.0f}, 2.0f, 8.0f}};
     for (const auto& flyer : kFlyers) {
         GameObject& kite = scene.CreateObject("Flying_Kite_" + std::to_string(flyer.kite));
         kite.transform().SetPosition(flyer.at);
         auto* look = kite.AddComponent<engine::Renderer>();
         look->shape = engine::Renderer::Shape::Diamond;
-        look->size = {1.6f, 2.0f};
+        look->size = {3.0f, 3.6f};
         look->SetMaterial(engine::Material::Make("Flyer", KitePicture(flyer.kite)));
         engine::Animation::Clip drift;
         drift.loop = true;
@@ -178,6 +184,16 @@ void AddBackdrop(Scene& scene) {
         auto* animation = kite.AddComponent<engine::Animation>();
         animation->AddClip("Drift", drift);
         animation->Play("Drift");
+
+        GameObject& string = scene.CreateObject("Flying_String_" + std::to_string(flyer.kite));
+        auto* line = string.AddComponent<engine::LineRenderer>();
+        line->material = engine::Material::WithShader("Sprites/Default");
+        line->startWidth = line->endWidth = 0.04f;
+        line->startColor = line->endColor = {0.15f, 0.1f, 0.2f, 0.9f};
+        auto* tether = string.AddComponent<game::Kite_Tether>();
+        tether->Kite = &kite;
+        tether->Line = line;
+        tether->Ground = {flyer.at.x * 0.4f, -14.0f, flyer.at.z - 4.0f};
     }
 }
 

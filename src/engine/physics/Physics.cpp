@@ -73,7 +73,9 @@ struct BodySlot {
 struct Physics::World {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    // Sweep and prune: kites move little per frame, so keeping the sorted ends up to date costs far less
+    // than testing every pair of long, overlapping string boxes again each frame.
+    bt32BitAxisSweep3 broadphase{btVector3(-5000, -5000, -5000), btVector3(5000, 5000, 5000), 16384};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     std::vector<std::unique_ptr<ColliderSlot>> colliders;

@@ -75,8 +75,11 @@ glm::vec3 Transform::localEulerAngles() const { return ToEuler(localRotation_); 
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = FromEuler(degrees); }
 
 void Transform::Translate(glm::vec3 delta, Space space) {
-    glm::vec3 worldDelta = space == Space::Self ? rotation() * delta : delta;
-    SetPosition(position() + worldDelta);
+    const glm::vec3 worldDelta = space == Space::Self ? rotation() * delta : delta;
+    // Add the step in the parent's space rather than going through the world position and back, so
+    // that a zero step (a paused game) leaves the position exactly where it was.
+    localPosition_ +=
+        parent_ ? glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(worldDelta, 0.0f)) : worldDelta;
 }
 
 void Transform::Rotate(glm::vec3 eulerDegrees, Space space) {

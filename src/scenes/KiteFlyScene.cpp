@@ -44,7 +44,7 @@ constexpr int kOpponentStringLayer = 1;  // opponents' strings never meet each o
 // kite whose string crosses that string. The kite is let out along the line from the camera through
 // it, so it keeps its place on screen at every string length; only steering moves it.
 constexpr glm::vec3 kCameraAt{0.0f, -0.5f, -6.5f};
-constexpr float kCameraPitch = 350.0f;  // 10 degrees up, into the sky
+constexpr float kCameraPitch = 345.0f;  // 15 degrees up: a kite pulled in climbs steeply
 constexpr glm::vec3 kPlayerAnchorAt{0.0f, -1.5f, -4.0f};
 
 // The other fliers stand further down the field, a little to each side, and fly out and inwards, so

@@ -1,9 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 #include "engine/Camera.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/ProgressStore.h"
+#include "engine/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "game/common/StoreKeys.h"
+#include "game/flight/AI_Kite.h"
+#include "game/flight/AI_Spawing.h"
+#include "game/flight/Detect_Patch.h"
 #include "game/flight/Kite_Fly.h"
+#include "game/level/PlayArea.h"
 #include "scenes/KiteFlyScene.h"
 #include "scenes/Scenes.h"
 
@@ -18,22 +29,126 @@ TEST(KiteFlyScene, ExposesTheObjectsTheLevelPartBuildsOn) {
     EXPECT_NE(objects.camera->GetComponent<engine::Camera>(), nullptr);
     ASSERT_NE(objects.playerKite, nullptr);
     EXPECT_EQ(objects.playerKite->GetComponent<game::Kite_Fly>(), objects.kiteFly);
-    EXPECT_NE(objects.playerAnchor, nullptr);
+    EXPECT_NE(objects.playerAnchor->GetComponent<game::Detect_Patch>(), nullptr);
     EXPECT_NE(objects.world, nullptr);
     ASSERT_NE(objects.canvas, nullptr);
     EXPECT_EQ(objects.hud->parent(), objects.canvas);
+    EXPECT_GE(objects.spawners.size(), 3u);
+    for (engine::GameObject* s : objects.spawners) EXPECT_TRUE(s->GetComponent<game::AI_Spawing>()->prefab);
 }
 
-TEST(KiteFlyScene, LoadsByNameAndRuns) {
-    engine::Engine engine;
-    auto store = engine::ProgressStore::InMemory();
-    engine.Provide<engine::ProgressStore>(store.get());
-    RegisterScenes(engine);
-    engine::HeadlessRunner run(engine);
-    engine.LoadScene("Kite_Fly");
-    run.Frames(60);
-    EXPECT_EQ(engine.scene().name(), "Kite_Fly");
-    EXPECT_NE(engine.Find("Player_Kite"), nullptr);
+// The play scene as the game runs it, with a store the test can fill first.
+class FlightSceneTest : public ::testing::Test {
+protected:
+    FlightSceneTest() {
+        engine.Provide<engine::ProgressStore>(store.get());
+        RegisterScenes(engine);
+    }
+    void Load() {
+        engine.LoadScene("Kite_Fly");
+        run.Frames(2);
+        kite = engine.Find("Player_Kite");
+        fly = kite->GetComponent<game::Kite_Fly>();
+    }
+    // Where the kite is seen from the camera: degrees right of and above the middle of the view.
+    glm::vec2 Seen() {
+        const engine::Transform& cam = engine.Find("Main Camera")->transform();
+        const glm::vec3 d = glm::inverse(cam.rotation()) * (kite->transform().position() - cam.position());
+        return {glm::degrees(std::atan2(d.x, d.z)), glm::degrees(std::atan2(d.y, d.z))};
+    }
+
+    std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
+    engine::Engine engine{5};
+    engine::HeadlessRunner run{engine};
+    engine::GameObject* kite = nullptr;
+    game::Kite_Fly* fly = nullptr;
+};
+
+// Let out from the start to any length the slider offers, or let right out and pulled right back
+// in, the kite stays in the view (60 degrees high, 16:9) and settles at the length asked for.
+// Opponents crossing its string are fought off. (Each pull and let-out also lifts the kite a little,
+// as the player steers against.)
+TEST_F(FlightSceneTest, KiteStaysInViewAtEveryStringLength) {
+    const std::vector<std::vector<float>> flights = {{1990.0f}, {1000.0f}, {150.0f}, {1990.0f, 150.0f}};
+    for (const auto& lengths : flights) {
+        Load();
+        auto* slider = engine.Find("KiteFly_Slider")->GetComponent<engine::Slider>();
+        auto* patch = engine.Find("Patch_BT")->GetComponent<engine::Button>();
+        EXPECT_EQ(slider->minValue, 150.0f);
+        EXPECT_EQ(slider->maxValue, 1990.0f);
+        for (float wanted : lengths) {
+            SCOPED_TRACE(wanted);
+            slider->SetValue(wanted);
+            for (int f = 0; f < 30 * 60; ++f) {
+                run.Frames(1);
+                if (game::Kite_Fly::Kite_Patch == 1.0f && f % 10 == 0) patch->Click();
+                const glm::vec2 seen = Seen();
+                ASSERT_LT(std::abs(seen.x), 45.0f);
+                ASSERT_LT(std::abs(seen.y), 29.0f);
+            }
+            EXPECT_NEAR(20.0f * fly->distance(), wanted, 2.0f);
+        }
+        EXPECT_EQ(game::Kite_Fly::Cut_PlayerKite, 0);
+    }
+}
+
+// Tampered stored values: the kite number outside the garage dresses the kite as kite 1, odd
+// counters and switches change nothing else, and the scene runs.
+TEST_F(FlightSceneTest, StoredValuesNeverBreakTheScene) {
+    struct Case {
+        int selected;
+        const char* texture;
+    } cases[] = {{0, "kites/kite_01.png"},       {1, "kites/kite_01.png"},      {5, "kites/kite_05.png"},
+                 {60, "kites/kite_60.png"},      {61, "kites/kite_01.png"},     {-1, "kites/kite_01.png"},
+                 {INT_MAX, "kites/kite_01.png"}, {INT_MIN, "kites/kite_01.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected);
+        store->SetInt(game::keys::kSelectedKite, c.selected);
+        store->SetInt(game::keys::kTapTapHint, c.selected);
+        store->SetInt(game::keys::kVibration, c.selected);
+        Load();
+        run.Frames(60);
+        EXPECT_EQ(kite->GetComponent<engine::Renderer>()->material()->texture, c.texture);
+    }
+}
+
+TEST_F(FlightSceneTest, SpaceTapsThePatchButton) {
+    Load();
+    auto* detect = engine.Find("Player_StartPOS")->GetComponent<game::Detect_Patch>();
+    game::Kite_Fly::Kite_Patch = 1.0f;
+    engine.input().PressKey(engine::Key::Space);
+    run.Frames(1);
+    engine.input().ReleaseKey(engine::Key::Space);
+    run.Frames(1);
+    EXPECT_EQ(detect->Patch_Tap_Val, 1.0f);
+    game::Kite_Fly::Kite_Patch = 0.0f;
+}
+
+// Paused, nothing in the air moves and no timer runs: the opponents' flight routines hold their
+// waits, and a slot's respawn wait stands still.
+TEST_F(FlightSceneTest, PauseFreezesEveryKiteAndTimer) {
+    Load();
+    run.Frames(3 * 60);
+    std::vector<std::pair<engine::GameObject*, glm::vec3>> kites;
+    std::vector<int> waits;
+    for (const auto& o : engine.scene().objects())
+        if (auto* ai = o->GetComponent<game::AI_Kite>()) {
+            kites.emplace_back(o.get(), o->transform().position());
+            waits.push_back(ai->rr());
+        }
+    ASSERT_FALSE(kites.empty());
+    kites.emplace_back(kite, kite->transform().position());
+    engine.time().SetTimeScale(0.0f);
+    run.Frames(60 * 60);
+    for (auto& [object, at] : kites) EXPECT_EQ(object->transform().position(), at) << object->name();
+    size_t i = 0;
+    for (const auto& o : engine.scene().objects())
+        if (auto* ai = o->GetComponent<game::AI_Kite>()) {
+            EXPECT_EQ(ai->rr(), waits[i++]);
+        }
+    engine.time().SetTimeScale(1.0f);
+    run.Frames(1);
+    EXPECT_NE(kite->transform().position(), kites.back().second) << "and it flies on when resumed";
 }
 
 }  // namespace

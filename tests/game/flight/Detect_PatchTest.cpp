@@ -211,6 +211,20 @@ TEST_F(DetectPatchTest, AfterTheLevelEndsNoDuelStartsButARunningOneFinishes) {
     EXPECT_EQ(second.ai->Cut_AIKite, 0);
 }
 
+TEST_F(DetectPatchTest, PausedTheDuelWaits) {
+    Opponent o = AddOpponent();
+    Cross(o);
+    run.Frames(30);
+    engine.time().SetTimeScale(0.0f);
+    run.Frames(10 * 60);
+    EXPECT_EQ(Kite_Fly::Kite_Patch, 1.0f);
+    engine.time().SetTimeScale(1.0f);
+    run.Frames(kDuelFrames - 31);
+    EXPECT_EQ(Kite_Fly::Kite_Patch, 1.0f);
+    run.Frames(1);
+    EXPECT_EQ(Kite_Fly::Kite_Patch, 0.0f) << "1.6 s of game time after the crossing";
+}
+
 TEST_F(DetectPatchTest, OutcomeSoundsPlayOneAtATime) {
     auto cry = std::make_shared<engine::AudioClip>();
     cry->length = 1.0f;

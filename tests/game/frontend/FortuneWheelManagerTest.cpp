@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/common/StoreKeys.h"
@@ -137,6 +138,19 @@ TEST_F(FortuneWheelTest, VideoButtonWaitsForTheCooldown) {
     ASSERT_TRUE(Click("Wheel_Video_Button"));
     ASSERT_TRUE(Click("WatchVideo_Dialog_Yes"));
     EXPECT_EQ(store->GetInt(keys::kRewardVideoCall), 1);
+}
+
+TEST_F(FortuneWheelTest, NegativeSpinStockIsRepairedAndSpinsNothing) {
+    engine::Log::Capture log;
+    OpenWheel(-5);
+    EXPECT_EQ(log.Count("TOTAL_SPIN -5"), 1);
+    EXPECT_EQ(store->GetInt(keys::kTotalSpin), 0);
+    EXPECT_EQ(TextOf("Wheel_Spins"), "FREE SPIN - 0");
+    EXPECT_FALSE(Click("Wheel_Spin_Button"));
+    wheel().TurnWheel();
+    run.Frames(1);
+    EXPECT_FALSE(wheel().spinning());
+    EXPECT_EQ(store->GetInt(keys::kTotalSpin), 0);
 }
 
 TEST_F(FortuneWheelTest, PrizeOfASpinCutShortIsPaidWhenTheWheelGoes) {

@@ -252,6 +252,12 @@ TEST_F(HomeScreenTest, RateDialogShowsOnceWhenArmedAndNeverAfterRating) {
         EXPECT_EQ(Shown("Rate_Dialog"), c.shown);
         EXPECT_EQ(store->GetInt(keys::kRateDialogOpen), c.shown ? 0 : 1);
     }
+    store->SetInt(keys::kRateUsClick, 0);
+    OpenHome();
+    ASSERT_TRUE(Shown("Rate_Dialog"));
+    ASSERT_TRUE(Click("Rate_Dialog_Yes"));
+    EXPECT_FALSE(Shown("Rate_Dialog"));
+    EXPECT_EQ(store->GetInt(keys::kRateUsClick), 1) << "the store page was opened";
 }
 
 TEST_F(HomeScreenTest, TamperedStoreValuesNeverShowAKiteThatDoesNotExist) {

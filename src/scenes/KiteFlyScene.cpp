@@ -76,7 +76,8 @@ Materials GarageMaterials() {
 engine::Renderer& KiteShape(engine::GameObject& object) {
     auto* shape = object.AddComponent<engine::Renderer>();
     shape->shape = engine::Renderer::Shape::Diamond;
-    shape->size = {1.2f, 1.2f};
+    // Big enough to be made out 100 units away.
+    shape->size = {3.0f, 3.0f};
     shape->SetMaterial(engine::Material::Make("Kite_Default"));
     return *shape;
 }
@@ -192,8 +193,6 @@ void AddCanvas(engine::Scene& scene, KiteFlyObjects& out) {
 
 // The string length on the right, where the thumb rests; the readout just above it.
 void AddStringControl(engine::Scene& scene, KiteFlyObjects& out) {
-    ui::Picture(scene, out.hud, "Slider_Track", "ui/slider_track.png",
-                {{1.0f, 0.5f}, {-110.0f, 40.0f}, {70.0f, 620.0f}});
     engine::Slider& slider =
         ui::ValueSlider(scene, out.hud, "KiteFly_Slider", {{1.0f, 0.5f}, {-110.0f, 40.0f}, {90.0f, 620.0f}});
     slider.vertical = true;
@@ -215,7 +214,6 @@ void AddJoystick(engine::Scene& scene, KiteFlyObjects& out) {
     joystick->anchor = {0.0f, 1.0f};
     joystick->position = {230.0f, -230.0f};
     joystick->size = {320.0f, 320.0f};
-    ui::Picture(scene, &stick, "Joystick_Base", "ui/joystick_base.png", {{0.5f, 0.5f}, {0.0f, 0.0f}, {320.0f, 320.0f}});
     engine::Image& arrow = ui::Picture(scene, &stick, "Joystick_Arrow", "ui/joystick_arrow.png",
                                        {{0.5f, 0.5f}, {0.0f, 0.0f}, {320.0f, 320.0f}});
     engine::Image& knob = ui::Picture(scene, &stick, "Joystick_Knob", "ui/joystick_knob.png",
@@ -251,9 +249,9 @@ void AddDuel(engine::Scene& scene, KiteFlyObjects& out) {
     detect->Patch_BT = pulse;
 
     ui::Picture(scene, out.hud, "Patch_Bar_Frame", "ui/bar_frame.png",
-                {{1.0f, 1.0f}, {-330.0f, -330.0f}, {320.0f, 46.0f}});
+                {{1.0f, 1.0f}, {-330.0f, -320.0f}, {250.0f, 44.0f}});
     engine::Image& fill = ui::Picture(scene, out.hud, "Patch_FillBar", "ui/bar_fill.png",
-                                      {{1.0f, 1.0f}, {-330.0f, -330.0f}, {300.0f, 30.0f}});
+                                      {{1.0f, 1.0f}, {-330.0f, -320.0f}, {232.0f, 28.0f}});
     fill.fill = engine::Image::Fill::Horizontal;
     fill.fillAmount = 0.0f;
     detect->Patch_FillBar = &fill;

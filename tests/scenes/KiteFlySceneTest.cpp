@@ -112,6 +112,22 @@ TEST_F(FlightSceneTest, StoredValuesNeverBreakTheScene) {
     }
 }
 
+TEST_F(FlightSceneTest, RestartFliesAFreshKite) {
+    Load();
+    run.Frames(120);
+    game::Kite_Fly::Kite_Patch = 1.0f;
+    game::Kite_Fly::Cut_PlayerKite = 1;
+    const int loads = engine.sceneLoads();
+    engine::Ref<engine::GameObject> old(kite);
+    fly->Restart();
+    run.Frames(2);
+    EXPECT_EQ(engine.sceneLoads(), loads + 1);
+    EXPECT_FALSE(old);
+    EXPECT_EQ(game::Kite_Fly::Kite_Patch, 0.0f);
+    EXPECT_EQ(game::Kite_Fly::Cut_PlayerKite, 0);
+    EXPECT_EQ(engine.scene().name(), "Kite_Fly");
+}
+
 TEST_F(FlightSceneTest, SpaceTapsThePatchButton) {
     Load();
     auto* detect = engine.Find("Player_StartPOS")->GetComponent<game::Detect_Patch>();

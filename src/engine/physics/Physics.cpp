@@ -54,7 +54,9 @@ struct ColliderSlot {
     BoxCollider* component = nullptr;
     Ref<BoxCollider> handle;
     uint32_t id = 0;
-    int layer = 0;
+    int layer = 0;           // the layer it is in the broadphase with
+    int requestedLayer = 0;  // the collider's layer when last looked at
+    int wantedLayer = 0;     // that layer, made valid
     bool inWorld = false;
     btBoxShape shape;
     btCollisionObject object;
@@ -197,7 +199,12 @@ void Physics::PushColliders() {
         const Transform& t = collider.transform();
         const glm::vec3 half = 0.5f * glm::abs(collider.size * WorldScale(t));
         const bool solid = half.x > kMinHalfExtent && half.y > kMinHalfExtent && half.z > kMinHalfExtent;
-        const int layer = collider.layer == c->layer ? c->layer : ClampLayer(collider.layer);
+        // A changed layer is checked once, not every frame.
+        if (collider.layer != c->requestedLayer) {
+            c->requestedLayer = collider.layer;
+            c->wantedLayer = ClampLayer(collider.layer);
+        }
+        const int layer = c->wantedLayer;
         if (c->inWorld && (!solid || layer != c->layer)) {
             world_->world.removeCollisionObject(&c->object);
             c->inWorld = false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/HeadlessRunner.h"
+#include "engine/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
@@ -98,6 +99,12 @@ TEST_F(PhysicsTest, EmptyBoxesIgnoredLayersAndSolidPairsMeetNothing) {
     EXPECT_EQ(trigger.counter->enters, 0);
     EXPECT_EQ(empty.counter->enters, 0);
     EXPECT_EQ(solidA.counter->enters, 0) << "two solid boxes are no trigger pair";
+    // A trigger meeting a solid box is one.
+    solidB.object->transform().SetPosition({0.5f, 0, 0});
+    run.Frames(1);
+    EXPECT_EQ(trigger.counter->enters, 1);
+    EXPECT_EQ(solidB.counter->enters, 1);
+    solidB.object->transform().SetPosition({10, 0, 0});
 
     Box other = AddBox("Other", {0, 0, 0}, {1, 1, 1});
     trigger.collider->layer = 3;
@@ -108,7 +115,12 @@ TEST_F(PhysicsTest, EmptyBoxesIgnoredLayersAndSolidPairsMeetNothing) {
     engine.module<Physics>().IgnoreLayerCollision(3, 3, false);
     run.Frames(1);
     EXPECT_EQ(other.counter->enters, 1);
-    (void)solidB;
+
+    Log::Capture log;
+    other.collider->layer = 99;
+    run.Frames(3);
+    EXPECT_EQ(log.Count("outside 0"), 1);
+    EXPECT_EQ(engine.module<Physics>().colliderCount(), 5) << "kept, on layer 0";
 }
 
 TEST_F(PhysicsTest, DestroyedAndDisabledCollidersLeaveTheWorld) {

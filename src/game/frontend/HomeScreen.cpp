@@ -126,6 +126,9 @@ engine::Routine HomeScreen::Wait_For_Coin_INC(int amount) {
     pendingCredits_.pop_front();
     engine::ProgressStore& store = Progress(engine());
     store.SetInt(keys::kTotalCoins, store.GetInt(keys::kTotalCoins) + amount);
+    // The amount label goes once the coins it announced have all arrived.
+    if (auto* label = Money_GET_Animation_TXT.get(); label && pendingCredits_.empty())
+        label->gameObject().SetActive(false);
 }
 
 void HomeScreen::PlayScene(const char* how) {

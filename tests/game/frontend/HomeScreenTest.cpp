@@ -170,12 +170,19 @@ TEST_F(HomeScreenTest, CoinCreditShowsAtOnceAndPaysNinetyHundredthsLater) {
     auto* label = engine.Find("Coin_Credit");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->GetComponent<engine::Text>()->text, "+200");
-    run.Frames(52);  // 0.87 s
+    run.Frames(30);  // 0.5 s: a second credit overlaps the first
+    home().Give_MONEY_Increase(70);
+    EXPECT_EQ(label->GetComponent<engine::Text>()->text, "+70");
+    run.Frames(22);  // 0.87 s after the first
     EXPECT_EQ(coins(), 50);
     run.Frames(3);  // 0.92 s
     EXPECT_EQ(coins(), 250);
+    EXPECT_TRUE(label->activeSelf()) << "the second credit is still on its way";
     run.Frames(1);
     EXPECT_EQ(engine.Find("Coins_Text")->GetComponent<engine::Text>()->text, "250");
+    run.Frames(30);  // 0.93 s after the second
+    EXPECT_EQ(coins(), 320);
+    EXPECT_FALSE(label->activeSelf()) << "the label goes with the last credit it announced";
 }
 
 TEST_F(HomeScreenTest, CreditStillPendingIsPaidWhenTheHomeScreenGoes) {

@@ -33,7 +33,8 @@ Engine::~Engine() {
     asyncLoads_.clear();
     scene_.reset();
     persistent_.reset();
-    modules_.clear();
+    // Later modules lean on earlier ones (textures on the window's renderer): free them first.
+    while (!modules_.empty()) modules_.pop_back();
 }
 
 void Engine::RegisterScene(std::string name, SceneBuilder builder) { builders_[std::move(name)] = std::move(builder); }

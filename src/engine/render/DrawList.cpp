@@ -15,6 +15,9 @@ namespace engine {
 
 namespace {
 
+constexpr float kMaxAffineErrorPixels = 8.0f;
+constexpr int kMaxSplits = 4;
+
 template <typename T, typename F>
 void ForEachEnabled(Engine& engine, F&& f) {
     for (Scene* scene : {&engine.scene(), &engine.persistentScene()})
@@ -73,20 +76,38 @@ public:
             }
     }
 
-    // SDL maps textures affinely: a cell whose near and far corners differ much in depth is split
-    // until the perspective error is small (and each piece sorts on its own).
+    // SDL maps textures affinely: a cell whose corners differ much in depth shows the error, the more
+    // the bigger it is on screen. Such a cell is split until the error is a few pixels (each piece
+    // then also sorts on its own).
     void AddCell(const std::array<ViewVertex, 4>& q, const std::string& texture, int level) {
+        const float near = projection_.nearClip();
         float nearest = q[0].position.z, farthest = q[0].position.z;
         for (const ViewVertex& v : q) {
             nearest = std::min(nearest, v.position.z);
             farthest = std::max(farthest, v.position.z);
         }
-        if (farthest < projection_.nearClip()) return;
-        const float clampedNear = std::max(nearest, projection_.nearClip());
-        if (level >= 5 || farthest / clampedNear < 1.25f) {
-            Add({q[0], q[1], q[2], q[3]}, texture);
+        if (farthest < near) return;
+        // Cells cut by the near plane are mostly off screen: only a few splits for them.
+        const int maxLevel = nearest < near ? kMaxSplits - 2 : kMaxSplits;
+        if (level < maxLevel && AffineError(q, std::max(nearest, near), farthest) > kMaxAffineErrorPixels) {
+            Split(q, texture, level);
             return;
         }
+        Add({q[0], q[1], q[2], q[3]}, texture);
+    }
+
+    float AffineError(const std::array<ViewVertex, 4>& q, float nearest, float farthest) const {
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (const ViewVertex& v : q) {
+            const glm::vec3 s = projection_.ToScreen(v.position);
+            lo = glm::min(lo, glm::vec2(s));
+            hi = glm::max(hi, glm::vec2(s));
+        }
+        const glm::vec2 extent = glm::min(hi - lo, glm::vec2(4096.0f));
+        return std::max(extent.x, extent.y) * (1.0f - nearest / farthest) * 0.25f;
+    }
+
+    void Split(const std::array<ViewVertex, 4>& q, const std::string& texture, int level) {
         auto mid = [](const ViewVertex& a, const ViewVertex& b) {
             return ViewVertex{(a.position + b.position) * 0.5f, (a.uv + b.uv) * 0.5f, (a.color + b.color) * 0.5f};
         };

@@ -9,6 +9,17 @@
 
 namespace engine {
 
+namespace {
+bool Opaque(const SDL_Surface* rgba) {
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            if (row[x * 4 + 3] != 255) return false;
+    }
+    return true;
+}
+}  // namespace
+
 TextureCache::~TextureCache() { Clear(); }
 
 void TextureCache::Clear() {
@@ -37,15 +48,28 @@ SDL_Texture* TextureCache::Get(const std::string& file) {
     auto it = textures_.find(file);
     if (it != textures_.end()) return it->second;
     const std::string path = AssetPath(file);
-    SDL_Texture* texture = IMG_LoadTexture(r, path.c_str());
-    if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    } else {
+    SDL_Texture* texture = Load(r, path);
+    if (!texture) {
         Log::Error("Texture: cannot read '" + path + "' (" + IMG_GetError() + "); showing a placeholder");
         texture = Placeholder(r);
     }
     textures_.emplace(file, texture);
+    return texture;
+}
+
+SDL_Texture* TextureCache::Load(SDL_Renderer* r, const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return nullptr;
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(r, surface);
+    if (texture) {
+        // Opaque pictures (skies, grounds) skip blending: much cheaper on a software GPU.
+        SDL_SetTextureBlendMode(texture, Opaque(surface) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    SDL_FreeSurface(surface);
     return texture;
 }
 

@@ -22,6 +22,7 @@ public:
 
 private:
     SDL_Renderer* renderer();
+    static SDL_Texture* Load(SDL_Renderer* renderer, const std::string& path);
     SDL_Texture* Placeholder(SDL_Renderer* renderer);
 
     Engine& engine_;

@@ -60,6 +60,14 @@ glm::vec2 Turn(glm::vec2 p, glm::vec2 c, float degrees) {
     return {c.x + d.x * cs + d.y * sn, c.y - d.x * sn + d.y * cs};
 }
 
+bool HasPicture(const GameObject& o, bool orChildren) {
+    if (o.GetComponent<Image>() || o.GetComponent<RawImage>()) return true;
+    if (orChildren)
+        for (const GameObject* child : o.children())
+            if (HasPicture(*child, true)) return true;
+    return false;
+}
+
 bool Dimmed(const GameObject& o) {
     const auto* button = o.GetComponent<Button>();
     if (button && !button->interactable) return true;
@@ -257,8 +265,10 @@ void UiRenderer::DrawSlider(Frame& f, const Slider& slider) {
     const Rect r = f.ToPixels(slider.CanvasRect());
     const float t = std::clamp(slider.normalizedValue(), 0.0f, 1.0f);
     const glm::vec4 color = Dimmed(slider.gameObject()) ? glm::vec4(0.5f, 0.5f, 0.5f, 0.85f) : glm::vec4(1.0f);
+    // An image on the slider's own object is its track.
+    const bool ownTrack = HasPicture(slider.gameObject(), false);
     if (!slider.vertical) {
-        Quad(f, f.Texture(kSliderTrack), r, kWholeTexture, color);
+        if (!ownTrack) Quad(f, f.Texture(kSliderTrack), r, kWholeTexture, color);
         if (t > 0.0f) Quad(f, f.Texture(kSliderFill), Rect{r.x, r.y, r.w * t, r.h}, {0, 0, t, 1}, color);
         const float knob = r.h * 1.7f;
         Quad(f, f.Texture(kSliderKnob), Rect{r.x + r.w * t - knob * 0.5f, r.y + r.h * 0.5f - knob * 0.5f, knob, knob},
@@ -272,7 +282,7 @@ void UiRenderer::DrawSlider(Frame& f, const Slider& slider) {
         const glm::vec4 k[4] = {color, color, color, color};
         f.batch.Polygon(texture, p, uv, k, 4);
     };
-    upright(f.Texture(kSliderTrack), r, 0.0f, 1.0f);
+    if (!ownTrack) upright(f.Texture(kSliderTrack), r, 0.0f, 1.0f);
     if (t > 0.0f) upright(f.Texture(kSliderFill), Rect{r.x, r.y + r.h * (1 - t), r.w, r.h * t}, 0.0f, t);
     const float knob = r.w * 1.7f;
     Quad(f, f.Texture(kSliderKnob), Rect{r.x + r.w * 0.5f - knob * 0.5f, r.y + r.h * (1 - t) - knob * 0.5f, knob, knob},
@@ -280,13 +290,12 @@ void UiRenderer::DrawSlider(Frame& f, const Slider& slider) {
 }
 
 void UiRenderer::DrawJoystick(Frame& f, const Joystick& stick) {
-    const GameObject& o = stick.gameObject();
-    if (!o.GetComponent<Image>() && !o.GetComponent<RawImage>())
+    // A stick the scene dressed with pictures of its own shows those; a bare one gets the standard look.
+    if (!HasPicture(stick.gameObject(), true))
         Quad(f, f.Texture(kJoystickBase), f.ToPixels(stick.CanvasRect()), kWholeTexture, glm::vec4(1.0f));
     // A knob with no picture of its own gets the standard one.
     GameObject* handle = stick.handle.get();
-    if (!handle || !handle->activeInHierarchy() || handle->GetComponent<Image>() || handle->GetComponent<RawImage>())
-        return;
+    if (!handle || !handle->activeInHierarchy() || HasPicture(*handle, false)) return;
     if (auto* w = handle->GetComponent<Widget>())
         Quad(f, f.Texture(kJoystickKnob), f.ToPixels(w->CanvasRect()), kWholeTexture, glm::vec4(1.0f));
 }

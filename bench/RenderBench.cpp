@@ -1,0 +1,83 @@
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/Engine.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/Log.h"
+#include "engine/ProgressStore.h"
+#include "engine/Window.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/UiRenderer.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+// A 1920 × 1080 window on SDL's offscreen driver with the game's drawing modules, as the program
+// sets it up for a screenshot run.
+struct OffscreenGame {
+    OffscreenGame() {
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        engine::Log::SetQuiet(true);
+        store = engine::ProgressStore::InMemory();
+        engine = std::make_unique<engine::Engine>(7);
+        engine->Provide<engine::ProgressStore>(store.get());
+        window = &engine->module<engine::Window>();
+        engine->module<engine::TextureCache>();
+        engine->module<engine::TextCache>();
+        engine->module<engine::SceneRenderer>();
+        engine->module<engine::UiRenderer>();
+        ok = window->Open("bench", 1920, 1080, false);
+        engine->SetHeadless(false);
+        scenes::RegisterScenes(*engine);
+    }
+    ~OffscreenGame() { engine::Log::SetQuiet(false); }
+
+    // Waits until the frame really is drawn: reading a pixel back makes the renderer finish.
+    void Finish() {
+        Uint32 pixel = 0;
+        const SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(window->renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+        benchmark::DoNotOptimize(pixel);
+    }
+
+    std::unique_ptr<engine::ProgressStore> store;
+    std::unique_ptr<engine::Engine> engine;
+    engine::Window* window = nullptr;
+    bool ok = false;
+};
+
+// The floor: clear, present and read one pixel back.
+void BM_BareFrame(benchmark::State& state) {
+    OffscreenGame game;
+    if (!game.ok) return state.SkipWithError("no offscreen window");
+    SDL_Renderer* r = game.window->renderer();
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_RenderPresent(r);
+        game.Finish();
+    }
+}
+BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond);
+
+// One whole frame of the play scene (every update, then the sky, scenery, kites, strings and HUD),
+// after two seconds of play so that the opponents are up.
+void BM_WholeFrameKiteFly(benchmark::State& state) {
+    OffscreenGame game;
+    if (!game.ok) return state.SkipWithError("no offscreen window");
+    if (!game.engine->HasScene("Kite_Fly")) return state.SkipWithError("no play scene");
+    game.engine->LoadScene("Kite_Fly");
+    for (int i = 0; i < 120; ++i) game.engine->Step(engine::HeadlessRunner::kFrameTime);
+    for (auto _ : state) {
+        game.engine->Step(engine::HeadlessRunner::kFrameTime);
+        game.window->Present();
+        game.Finish();
+    }
+}
+BENCHMARK(BM_WholeFrameKiteFly)->Unit(benchmark::kMillisecond);
+
+}  // namespace

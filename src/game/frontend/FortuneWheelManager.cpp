@@ -93,13 +93,19 @@ void FortuneWheelManager::TurnWheel() {
     _currentLerpRotationTime = 0.0f;
     _sectorsAngles = {45, 90, 135, 180, 225, 270, 315, 360};
     const int index = engine().random().RangeInclusive(0, kSectors - 1);
+    const bool restarted = _isStarted;
     _isStarted = true;
     PreviousCoinsAmount = CurrentCoinsAmount;
     _finalAngle = -(_sectorsAngles[size_t(index)] + kFullTurns);
     store.SetInt(keys::kTotalSpin, store.GetInt(keys::kTotalSpin) - 1);
     if (auto* sound = Spin_Audio.get()) sound->Play();
-    // The spin is paid for now, so its prize is owed from now on.
-    unpaid_.push_back(PrizeAt(int(std::fmod(_finalAngle, 360.0f))));
+    // The spin is paid for now, so its prize is owed from now on; a spin started over a running one
+    // takes that one's place.
+    const int prize = PrizeAt(int(std::fmod(_finalAngle, 360.0f)));
+    if (restarted && !unpaid_.empty())
+        unpaid_.back() = prize;
+    else
+        unpaid_.push_back(prize);
     SetShown(Back_Enable, false);
 }
 

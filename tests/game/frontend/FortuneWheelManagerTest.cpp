@@ -113,6 +113,22 @@ TEST_F(FortuneWheelTest, LastSpinLeavesTheButtonUnusableAndPaysOneAndAHalfSecond
     EXPECT_FLOAT_EQ(image->color.a, 0.5f);
 }
 
+TEST_F(FortuneWheelTest, SecondSpinDuringThePaymentLeavesItAlone) {
+    OpenWheel(2);
+    ASSERT_TRUE(Click("Wheel_Spin_Button"));
+    ASSERT_TRUE(run.Until([&] { return !wheel().spinning(); }, 700));
+    const int first = wheel().CurrentCoinsAmount;
+    run.Seconds(0.6);
+    ASSERT_TRUE(Click("Wheel_Spin_Button"));
+    run.Seconds(1.0);
+    EXPECT_EQ(coins(), first);
+    ASSERT_TRUE(run.Until([&] { return !wheel().spinning(); }, 700));
+    const int second = wheel().CurrentCoinsAmount;
+    run.Seconds(1.6);
+    EXPECT_EQ(coins(), first + second);
+    EXPECT_EQ(wheel().unpaidCoins(), 0);
+}
+
 TEST_F(FortuneWheelTest, PrizeLabelCountsDownFromTheInitialThousand) {
     OpenWheel(0);
     wheel().RewardCoins(10);

@@ -19,8 +19,8 @@
 #include "game/frontend/Key_Shortcuts.h"
 #include "game/frontend/Kite_Tether.h"
 #include "game/frontend/ShareApp_Rate_MoreGame.h"
-#include "game/frontend/Sound_Manager.h"
 #include "game/frontend/Welcome_Bonus_FREE.h"
+#include "scenes/HomeWidgets.h"
 #include "scenes/SoundPlayer.h"
 #include "scenes/UiKit.h"
 
@@ -28,6 +28,7 @@ namespace scenes {
 
 using engine::GameObject;
 using engine::Scene;
+using namespace home;
 
 int KitePrice(int kite) {
     if (kite <= 1 || kite >= game::HomeScreen::kFirstFreeKite) return 0;
@@ -44,112 +45,10 @@ std::vector<int> KitePrices(int kites) {
 
 namespace {
 
-// Festival colours of the menus.
-const glm::vec4 kSaffron{1.0f, 0.62f, 0.1f, 1.0f};
-const glm::vec4 kMagenta{0.9f, 0.2f, 0.55f, 1.0f};
-const glm::vec4 kTeal{0.1f, 0.7f, 0.65f, 1.0f};
-const glm::vec4 kGreen{0.3f, 0.78f, 0.3f, 1.0f};
-const glm::vec4 kRed{0.9f, 0.25f, 0.2f, 1.0f};
-
-// Where a menu widget hangs: the point of its parent it is anchored to, which is also its own pivot.
-struct Spot {
-    glm::vec2 anchor{0.5f, 0.5f};
-    glm::vec2 position{0.0f};
-    glm::vec2 size{100.0f, 100.0f};
-};
-ui::Place At(const Spot& spot) { return ui::Place{spot.anchor, spot.position, spot.size, spot.anchor}; }
-
-// An empty widget covering its parent, to group a panel.
-GameObject& Group(Scene& scene, const std::string& name, GameObject* parent) {
-    GameObject& group = scene.CreateObject(name, parent);
-    group.AddComponent<engine::Widget>()->stretch = true;
-    return group;
-}
-
-engine::Image& AddImage(Scene& scene, const std::string& name, GameObject* parent, Spot spot,
-                        const std::string& texture, glm::vec4 color = ui::kWhite) {
-    engine::Image& image = ui::Picture(scene, parent, name, texture, At(spot), color);
-    image.rounded = texture.empty();
-    return image;
-}
-
-engine::Text& AddText(Scene& scene, const std::string& name, GameObject* parent, Spot spot, const std::string& text,
-                      float fontSize, glm::vec4 color = ui::kWhite) {
-    return ui::Label(scene, parent, name, text, At(spot), fontSize, color);
-}
-
-// A tinted button with an optional label and an optional icon (beside the label, or alone in the middle).
-engine::Button& AddButton(Scene& scene, const std::string& name, GameObject* parent, Spot spot,
-                          const std::string& texture, glm::vec4 color, const std::string& label,
-                          const std::string& icon, std::function<void()> onClick) {
-    engine::Button& button = ui::PressButton(scene, parent, name, texture, At(spot), std::move(onClick));
-    button.gameObject().GetComponent<engine::Image>()->color = color;
-    const float height = spot.size.y;
-    if (!icon.empty() && label.empty()) ui::Icon(button, icon, height * 0.19f);
-    if (!icon.empty() && !label.empty())
-        AddImage(scene, name + "_Icon", &button.gameObject(),
-                 {{0.0f, 0.5f}, {height * 0.25f, 0.0f}, {height * 0.62f, height * 0.62f}}, icon);
-    if (!label.empty()) {
-        const float shift = icon.empty() ? 0.0f : height * 0.3f;
-        AddText(scene, name + "_Label", &button.gameObject(),
-                {{0.5f, 0.5f}, {shift, 0.0f}, {spot.size.x - shift, height}}, label, height * 0.42f);
-    }
-    return button;
-}
-
-// A modal dialog: a veil that takes every touch and a rounded panel, by default in the middle. Starts hidden.
-GameObject& AddDialog(Scene& scene, const std::string& name, GameObject* parent, glm::vec2 panelSize,
-                      const std::string& title, GameObject** panel, glm::vec2 offset = {0.0f, 0.0f}) {
-    GameObject& dialog = ui::Layer(scene, name, ui::kShade, true, parent);
-    // An opaque backing, so a dialog opened over another one hides it.
-    AddImage(scene, name + "_Backing", &dialog, {{0.5f, 0.5f}, offset, panelSize - glm::vec2(60.0f)}, "",
-             {0.2f, 0.14f, 0.38f, 1.0f});
-    engine::Image& body = AddImage(scene, name + "_Panel", &dialog, {{0.5f, 0.5f}, offset, panelSize}, "ui/panel.png");
-    body.raycastTarget = true;
-    if (!title.empty())
-        AddText(scene, name + "_Title", &body.gameObject(), {{0.5f, 0.0f}, {0.0f, 30.0f}, {panelSize.x, 80.0f}}, title,
-                60.0f, ui::kGold);
-    dialog.SetActive(false);
-    *panel = &body.gameObject();
-    return dialog;
-}
-
 std::string KitePicture(int kite) {
     char name[32];
     std::snprintf(name, sizeof name, "kites/kite_%02d.png", kite);
     return name;
-}
-
-// A button handler that reaches its component only while it exists.
-template <typename T, typename F>
-std::function<void()> On(T* target, F action) {
-    engine::Ref<T> handle(target);
-    return [handle, action] {
-        if (T* t = handle.get()) action(*t);
-    };
-}
-
-// Panels open and close with the home screen's click.
-std::function<void()> Show(GameObject* object, bool shown) {
-    return On(object, [shown](GameObject& o) {
-        o.SetActive(shown);
-        if (auto* home = game::HomeScreen::instance) home->BT_PlaySound();
-    });
-}
-
-// Dialogs open with the sound player's alert, when it is there.
-std::function<void()> Open(GameObject* dialog) {
-    return On(dialog, [](GameObject& o) {
-        o.SetActive(true);
-        if (auto* sound = game::Sound_Manager::instance) sound->Alert_Open_Sound();
-    });
-}
-
-std::function<void()> Both(std::function<void()> a, std::function<void()> b) {
-    return [a, b] {
-        a();
-        b();
-    };
 }
 
 void AddBackdrop(Scene& scene) {

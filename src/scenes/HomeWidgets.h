@@ -1,0 +1,63 @@
+#pragma once
+#include <functional>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "scenes/UiKit.h"
+
+// The home scene's widgets on top of the shared UI builders, and its button handlers.
+namespace scenes::home {
+
+// Festival colours of the menus.
+inline constexpr glm::vec4 kSaffron{1.0f, 0.62f, 0.1f, 1.0f};
+inline constexpr glm::vec4 kMagenta{0.9f, 0.2f, 0.55f, 1.0f};
+inline constexpr glm::vec4 kTeal{0.1f, 0.7f, 0.65f, 1.0f};
+inline constexpr glm::vec4 kGreen{0.3f, 0.78f, 0.3f, 1.0f};
+inline constexpr glm::vec4 kRed{0.9f, 0.25f, 0.2f, 1.0f};
+
+// Where a menu widget hangs: the point of its parent it is anchored to, which is also its own pivot.
+struct Spot {
+    glm::vec2 anchor{0.5f, 0.5f};
+    glm::vec2 position{0.0f};
+    glm::vec2 size{100.0f, 100.0f};
+};
+
+// An empty widget covering its parent, to group a panel.
+engine::GameObject& Group(engine::Scene& scene, const std::string& name, engine::GameObject* parent);
+// A picture; a plain rounded panel when the texture is empty.
+engine::Image& AddImage(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Spot spot,
+                        const std::string& texture, glm::vec4 color = ui::kWhite);
+engine::Text& AddText(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Spot spot,
+                      const std::string& text, float fontSize, glm::vec4 color = ui::kWhite);
+// A tinted button with an optional label and an optional icon (beside the label, or alone in the middle).
+engine::Button& AddButton(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Spot spot,
+                          const std::string& texture, glm::vec4 color, const std::string& label,
+                          const std::string& icon, std::function<void()> onClick);
+// A modal dialog: a veil that takes every touch and a rounded panel, by default in the middle. Hidden;
+// *panel is the panel to fill.
+engine::GameObject& AddDialog(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
+                              glm::vec2 panelSize, const std::string& title, engine::GameObject** panel,
+                              glm::vec2 offset = {0.0f, 0.0f});
+
+// A button handler that reaches its component only while it exists.
+template <typename T, typename F>
+std::function<void()> On(T* target, F action) {
+    engine::Ref<T> handle(target);
+    return [handle, action] {
+        if (T* t = handle.get()) action(*t);
+    };
+}
+// Shows or hides a panel, with the home screen's click.
+std::function<void()> Show(engine::GameObject* object, bool shown);
+// Opens a dialog, with the sound player's alert.
+std::function<void()> Open(engine::GameObject* dialog);
+std::function<void()> Both(std::function<void()> a, std::function<void()> b);
+
+}  // namespace scenes::home

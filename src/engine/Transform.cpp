@@ -57,6 +57,19 @@ glm::mat4 Transform::localToWorld() const {
     return parent_ ? parent_->localToWorld() * local : local;
 }
 
+// Point by point rather than through matrices: positions are read many times a frame.
+glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
+    const glm::vec3 p = localPosition_ + localRotation_ * (localScale_ * local);
+    return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+glm::vec3 Transform::InverseTransformVector(glm::vec3 world) const {
+    const glm::vec3 v = glm::inverse(localRotation_) * (parent_ ? parent_->InverseTransformVector(world) : world);
+    // A flattened axis has no inverse; steps along it are dropped.
+    auto divide = [](float a, float s) { return s == 0.0f ? 0.0f : a / s; };
+    return {divide(v.x, localScale_.x), divide(v.y, localScale_.y), divide(v.z, localScale_.z)};
+}
+
 glm::vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 void Transform::SetPosition(glm::vec3 world) {
@@ -78,8 +91,7 @@ void Transform::Translate(glm::vec3 delta, Space space) {
     const glm::vec3 worldDelta = space == Space::Self ? rotation() * delta : delta;
     // Add the step in the parent's space rather than going through the world position and back, so
     // that a zero step (a paused game) leaves the position exactly where it was.
-    localPosition_ +=
-        parent_ ? glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(worldDelta, 0.0f)) : worldDelta;
+    localPosition_ += parent_ ? parent_->InverseTransformVector(worldDelta) : worldDelta;
 }
 
 void Transform::Rotate(glm::vec3 eulerDegrees, Space space) {

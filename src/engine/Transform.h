@@ -44,7 +44,8 @@ public:
     void LookAt(glm::vec3 worldTarget, glm::vec3 worldUp = {0, 1, 0});
 
     glm::mat4 localToWorld() const;
-    glm::vec3 TransformPoint(glm::vec3 local) const { return glm::vec3(localToWorld() * glm::vec4(local, 1)); }
+    glm::vec3 TransformPoint(glm::vec3 local) const;          // a point of this object's space in the world
+    glm::vec3 InverseTransformVector(glm::vec3 world) const;  // a world step in this object's space
 
     Transform* parent() const { return parent_; }
     void SetParent(Transform* parent, bool keepWorld = true);

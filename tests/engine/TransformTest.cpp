@@ -116,11 +116,19 @@ TEST_F(TransformTest, ChildrenFollowTheirParent) {
     ExpectNear(child.localPosition(), {0, 2, 0});
     ExpectNear(child.position(), {10, 4, 0});
     EXPECT_EQ(child.root(), &parent);
+    // A step of a child is in world units whatever its parent's scale and turn; a zero step is none.
+    child.Translate({0, 0, 1});
+    ExpectNear(child.position(), {11, 4, 0});
+    child.Translate({0, 3, 0}, Space::World);
+    ExpectNear(child.position(), {11, 7, 0});
+    const glm::vec3 local = child.localPosition();
+    child.Translate({0, 0, 0});
+    EXPECT_EQ(child.localPosition(), local);
     // Moved to another parent, it keeps its place in the world.
     Transform& other = Make("Other");
     other.SetPosition({-5, 0, 0});
     child.SetParent(&other);
-    ExpectNear(child.position(), {10, 4, 0});
+    ExpectNear(child.position(), {11, 7, 0});
     ExpectNear(child.forward(), {1, 0, 0});
     EXPECT_TRUE(parent.children().empty());
 }

@@ -23,10 +23,11 @@ btVector3 ToBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
 glm::vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion ToBt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
 
-// The scale an object shows in the world: the lengths of its transformed axes.
+// The scale an object shows in the world (exact unless a parent both turns and stretches unevenly).
 glm::vec3 WorldScale(const Transform& t) {
-    const glm::mat4 m = t.localToWorld();
-    return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+    glm::vec3 s = t.localScale();
+    for (const Transform* p = t.parent(); p; p = p->parent()) s *= p->localScale();
+    return s;
 }
 
 uint64_t PairKey(uint32_t a, uint32_t b) {

@@ -289,7 +289,7 @@ TEST_F(HomeScreenTest, TamperedStoreValuesNeverShowAKiteThatDoesNotExist) {
         tamper = c.tamperScene;
         engine::Log::Capture log;
         OpenHome();
-        EXPECT_TRUE(log.Count("HomeScreen:") == 1) << c.what;
+        EXPECT_EQ(log.Count("HomeScreen:"), 1) << c.what;
         ASSERT_TRUE(Click("Garage_Button"));
         for (int i = 0; i < 70; ++i) {
             const int shownKite = home().kiteIndex();

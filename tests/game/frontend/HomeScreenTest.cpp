@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/common/StoreKeys.h"
+#include "services/Vibration.h"
 #include "support/HomeFixture.h"
 
 namespace game {
@@ -232,6 +233,11 @@ TEST_F(HomeScreenTest, BackKeyOpensTheQuitDialogOnlyWithNoDialogOpen) {
 }
 
 TEST_F(HomeScreenTest, SettingsStoreVolumeAndToggleVibration) {
+    struct CountingMotor : services::Vibration {
+        int buzzes = 0;
+        void Vibrate() override { ++buzzes; }
+    } motor;
+    engine.Provide<services::Vibration>(&motor);
     OpenHome();
     ASSERT_TRUE(Click("Settings_Button"));
     auto* slider = engine.Find("Volume_Slider")->GetComponent<engine::Slider>();
@@ -244,7 +250,9 @@ TEST_F(HomeScreenTest, SettingsStoreVolumeAndToggleVibration) {
         EXPECT_EQ(store->GetInt(keys::kVibration), expected);
         EXPECT_EQ(Shown("Vibrate_On"), expected == 1);
         EXPECT_EQ(Shown("Vibrate_Off"), expected == 0);
+        EXPECT_EQ(motor.buzzes, expected) << "one buzz when switched on, none when off";
     }
+    engine.Provide<services::Vibration>(nullptr);
 }
 
 TEST_F(HomeScreenTest, RateDialogShowsOnceWhenArmedAndNeverAfterRating) {

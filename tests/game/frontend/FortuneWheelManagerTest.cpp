@@ -69,23 +69,23 @@ TEST_F(FortuneWheelTest, EveryStopPaysThePrizeShownUnderThePointer) {
 
 TEST_F(FortuneWheelTest, SpinEasesInAndOutOverTenSeconds) {
     OpenWheel(1);
+    // A seed whose first draw is sector 1 (90 degrees), so the spin runs from rest at 0 to -7290.
+    uint64_t seed = 1;
+    for (;; ++seed) {
+        engine.random().Seed(seed);
+        if (engine.random().RangeInclusive(0, 7) == 1) break;
+    }
+    engine.random().Seed(seed);
     ASSERT_TRUE(Click("Wheel_Spin_Button"));
     run.Seconds(2.5);
-    const float quarter = wheel().wheelAngle();
+    EXPECT_NEAR(wheel().wheelAngle(), -7290.0f * 53.0f / 512.0f, 0.05f);  // about -754.6
     run.Seconds(2.5);
-    const float half = wheel().wheelAngle();
+    EXPECT_NEAR(wheel().wheelAngle(), -3645.0f, 0.05f);
     ASSERT_TRUE(run.Until([&] { return !wheel().spinning(); }, 400));
-    const float final = wheel().wheelAngle();
-    const float sector = -final - 7200.0f;
-    EXPECT_NEAR(std::fmod(sector, 45.0f), 0.0f, 1e-3f);
-    EXPECT_GE(sector, 45.0f);
-    EXPECT_LE(sector, 360.0f);
-    EXPECT_NEAR(half, final * 0.5f, 0.05f);
-    EXPECT_NEAR(quarter, final * 53.0f / 512.0f, 0.05f);
-    // The graphic itself rests at the final angle.
-    const float circle = engine.Find("Wheel_Circle")->transform().eulerAngles().z;
-    const float off = std::fabs(std::fmod(circle - final, 360.0f));
-    EXPECT_NEAR(std::min(off, 360.0f - off), 0.0f, 0.05f);
+    EXPECT_FLOAT_EQ(wheel().wheelAngle(), -7290.0f);
+    EXPECT_EQ(wheel().CurrentCoinsAmount, 200);
+    // The graphic itself rests a quarter turn clockwise.
+    EXPECT_NEAR(engine.Find("Wheel_Circle")->transform().eulerAngles().z, 270.0f, 0.05f);
 }
 
 TEST_F(FortuneWheelTest, LastSpinLeavesTheButtonUnusableAndPaysOneAndAHalfSecondsAfterTheStop) {

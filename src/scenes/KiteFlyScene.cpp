@@ -49,7 +49,8 @@ constexpr glm::vec3 kPlayerAnchorAt{0.0f, -1.5f, -4.0f};
 
 // The other fliers stand further down the field, a little to each side, and fly out and inwards, so
 // that their strings rise from low in the view across its middle: a kite flown at a moderate height
-// and swept from side to side crosses them. Their kites stay low enough to be seen.
+// and swept from side to side crosses them once its string reaches them (the nearer anchors stand
+// about 360 m from the player's, the farther about 580 m). Their kites stay low enough to be seen.
 struct Slot {
     glm::vec3 at;
     float yaw;
@@ -60,8 +61,8 @@ constexpr Slot kSlots[] = {
     {{-16.0f, -1.5f, 20.0f}, 30.0f},
     {{16.0f, -1.5f, 20.0f}, 330.0f},
 };
-// An opponent starts just beyond its push-out length (250 m), rising at about 23 degrees.
-constexpr glm::vec3 kOpponentKiteStart{0.0f, 5.0f, 12.0f};
+// An opponent starts just beyond its push-out length (250 m), rising at about 32 degrees.
+constexpr glm::vec3 kOpponentKiteStart{0.0f, 7.0f, 11.0f};
 
 Materials GarageMaterials() {
     Materials list;
@@ -200,7 +201,8 @@ void AddStringControl(engine::Scene& scene, KiteFlyObjects& out) {
     // 150 … 1990 m: inside the kite's own limits (pulled in to 125 m at most, let out to 1998 m).
     slider.minValue = 150.0f;
     slider.maxValue = 1990.0f;
-    slider.SetValue(600.0f);
+    // Long enough at the start to reach the nearer opponents' strings.
+    slider.SetValue(800.0f);
     engine::Text& readout = ui::Label(scene, out.hud, "Distance_TXT", "0<size=20>mtr</size>",
                                       {{1.0f, 0.5f}, {-110.0f, -320.0f}, {260.0f, 70.0f}}, 56.0f);
     out.kiteFly->KiteFly_Slider = &slider;
@@ -214,6 +216,7 @@ void AddJoystick(engine::Scene& scene, KiteFlyObjects& out) {
     joystick->anchor = {0.0f, 1.0f};
     joystick->position = {230.0f, -230.0f};
     joystick->size = {320.0f, 320.0f};
+    ui::Picture(scene, &stick, "Joystick_Base", "ui/joystick_base.png", {{0.5f, 0.5f}, {0.0f, 0.0f}, {320.0f, 320.0f}});
     engine::Image& arrow = ui::Picture(scene, &stick, "Joystick_Arrow", "ui/joystick_arrow.png",
                                        {{0.5f, 0.5f}, {0.0f, 0.0f}, {320.0f, 320.0f}});
     engine::Image& knob = ui::Picture(scene, &stick, "Joystick_Knob", "ui/joystick_knob.png",

@@ -10,8 +10,6 @@
 namespace game {
 
 namespace {
-constexpr float kPullDrift = 1.0f;
-constexpr float kLetOutDrift = 0.3f;
 // A cut opponent lingers this long before its tree goes.
 constexpr float kRemoveAfterCut = 3.0f;
 }  // namespace

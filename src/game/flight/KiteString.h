@@ -8,6 +8,9 @@ namespace game {
 
 // Displayed metres per world unit: every string length shown or compared is in displayed metres.
 inline constexpr float kMetresPerUnit = 20.0f;
+// How fast a kite rises (world units a second) while pulled in, and while let out or pushed out.
+inline constexpr float kPullDrift = 1.0f;
+inline constexpr float kLetOutDrift = 0.3f;
 
 // The thin trigger box on a string anchor that covers the string from the anchor to its kite
 // (the anchor faces the kite, so the box lies along its own forward axis).

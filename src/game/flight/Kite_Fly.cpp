@@ -14,11 +14,6 @@
 
 namespace game {
 
-namespace {
-constexpr float kPullDrift = 1.0f;
-constexpr float kLetOutDrift = 0.3f;
-}  // namespace
-
 void Kite_Fly::Start() {
     Kite_Patch = 0.0f;
     Cut_PlayerKite = 0;

@@ -137,6 +137,12 @@ TEST_F(FlightSceneTest, SpaceTapsThePatchButton) {
     engine.input().ReleaseKey(engine::Key::Space);
     run.Frames(1);
     EXPECT_EQ(detect->Patch_Tap_Val, 1.0f);
+    engine.time().SetTimeScale(0.0f);
+    engine.input().PressKey(engine::Key::Space);
+    run.Frames(1);
+    engine.input().ReleaseKey(engine::Key::Space);
+    EXPECT_EQ(detect->Patch_Tap_Val, 1.0f) << "not while paused";
+    engine.time().SetTimeScale(1.0f);
     game::Kite_Fly::Kite_Patch = 0.0f;
 }
 

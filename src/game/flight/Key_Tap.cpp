@@ -6,6 +6,8 @@
 namespace game {
 
 void Key_Tap::Update() {
+    // Paused, the button sits under the pause panel where no finger reaches it; neither does the key.
+    if (engine().time().timeScale() == 0.0f) return;
     if (engine().input().GetKeyDown(key))
         if (engine::Button* b = button.get()) b->Click();
 }

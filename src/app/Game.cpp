@@ -102,7 +102,11 @@ void Game::Loop() {
             if (window->SaveScreenshot(options_.screenshot))
                 engine::Log::Info("Screenshot saved to " + options_.screenshot);
         }
-        if (window) window->Present();
+        if (window) {
+            window->Present();
+            // tools/measure.py times the start of the program against this line.
+            if (frame == 0) engine::Log::Info("First frame presented");
+        }
         if (engine_->quitRequested()) break;
         if (!fixedStep) PaceFrame(start);
     }

@@ -15,7 +15,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kMaxAffineErrorPixels = 8.0f;
+constexpr float kMaxAffineErrorPixels = 6.0f;
 constexpr int kMaxSplits = 4;
 
 template <typename T, typename F>
@@ -37,10 +37,16 @@ public:
         std::vector<ViewVertex> cut = projection_.ClipNear(polygon);
         if (cut.size() < 3) return;
         float depth = 0.0f;
+        glm::vec2 lo(1e30f), hi(-1e30f);
         for (ViewVertex& v : cut) {
             depth += v.position.z;
             v.position = projection_.ToScreen(v.position);
+            lo = glm::min(lo, glm::vec2(v.position));
+            hi = glm::max(hi, glm::vec2(v.position));
         }
+        // Wholly off screen: nothing to draw (the ground reaches far to the sides and under the camera).
+        const glm::vec2 screen = projection_.screenSize();
+        if (hi.x < 0.0f || hi.y < 0.0f || lo.x > screen.x || lo.y > screen.y) return;
         depth /= float(cut.size());
         items.push_back(DrawItem{std::move(cut), texture, depth});
     }

@@ -30,6 +30,7 @@ public:
     std::optional<glm::vec3> WorldToScreen(glm::vec3 world) const;
     float pixelsPerUnitAt(float depth) const { return focal_ / depth; }  // world units → pixels at that depth
     float nearClip() const { return near_; }
+    glm::vec2 screenSize() const { return {halfWidth_ * 2.0f, halfHeight_ * 2.0f}; }
     float focal() const { return focal_; }
 
     // Cuts a convex view-space polygon at the near plane (what lies behind it is dropped).

@@ -10,6 +10,10 @@
 
 namespace engine {
 
+SceneRenderer::~SceneRenderer() {
+    if (skyCache_) SDL_DestroyTexture(skyCache_);
+}
+
 void SceneRenderer::Render() {
     auto* window = engine_.findModule<Window>();
     if (!window || !window->open()) return;
@@ -46,11 +50,33 @@ void SceneRenderer::DrawSky(SDL_Renderer* renderer, const Camera& camera, int wi
         SDL_RenderFillRect(renderer, nullptr);
         return;
     }
-    const SDL_Color tint = GeometryBatch::ToColor(sky->color);
-    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    // The sky is stretched to the window once into a texture of the window's size; each frame then
+    // copies it pixel for pixel, which costs a software GPU far less than filtering it afresh.
+    // A new renderer has freed the old one's textures, the cache among them.
+    if (skyOwner_ != renderer) skyCache_ = nullptr;
+    skyOwner_ = renderer;
+    if (!skyCache_ || skyTexture_ != texture || skyTint_ != sky->color || skySize_ != glm::ivec2(width, height)) {
+        if (skyCache_) SDL_DestroyTexture(skyCache_);
+        skyCache_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        skyTexture_ = texture;
+        skyTint_ = sky->color;
+        skySize_ = {width, height};
+        SDL_Texture* target = SDL_GetRenderTarget(renderer);
+        if (skyCache_ && SDL_SetRenderTarget(renderer, skyCache_) == 0) {
+            const SDL_Color tint = GeometryBatch::ToColor(sky->color);
+            SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetRenderTarget(renderer, target);
+            SDL_SetTextureBlendMode(skyCache_, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(skyCache_, SDL_ScaleModeNearest);
+        } else if (skyCache_) {
+            SDL_DestroyTexture(skyCache_);
+            skyCache_ = nullptr;
+        }
+    }
     const SDL_Rect whole{0, 0, width, height};
-    SDL_RenderCopy(renderer, texture, nullptr, &whole);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_RenderCopy(renderer, skyCache_ ? skyCache_ : texture, nullptr, &whole);
 }
 
 }  // namespace engine

@@ -290,8 +290,8 @@ void UiRenderer::DrawSlider(Frame& f, const Slider& slider) {
 }
 
 void UiRenderer::DrawJoystick(Frame& f, const Joystick& stick) {
-    // A stick the scene dressed with pictures of its own shows those; a bare one gets the standard look.
-    if (!HasPicture(stick.gameObject(), true))
+    // A stick with a picture of its own shows that; a bare one gets the standard base.
+    if (!HasPicture(stick.gameObject(), false))
         Quad(f, f.Texture(kJoystickBase), f.ToPixels(stick.CanvasRect()), kWholeTexture, glm::vec4(1.0f));
     // A knob with no picture of its own gets the standard one.
     GameObject* handle = stick.handle.get();

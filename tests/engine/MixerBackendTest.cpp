@@ -1,0 +1,77 @@
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include "engine/AudioSource.h"
+#include "engine/GameObject.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/MixerBackend.h"
+
+namespace engine {
+namespace {
+
+// SDL's dummy audio driver: real mixing, no speaker needed.
+class MixerBackendTest : public ::testing::Test {
+protected:
+    MixerBackendTest() { SDL_setenv("SDL_AUDIODRIVER", "dummy", 1); }
+};
+
+TEST_F(MixerBackendTest, PlaysStopsAndScalesVoicesByTheMasterVolume) {
+    auto backend = MixerBackend::Open();
+    ASSERT_NE(backend, nullptr);
+    AudioClip click, music, missing;
+    ASSERT_TRUE(backend->Load(click, AssetPath("sound/click.wav")));
+    ASSERT_TRUE(backend->Load(music, AssetPath("sound/menu_music.wav")));
+    EXPECT_FALSE(backend->Load(missing, AssetPath("sound/none.wav")));
+    EXPECT_NEAR(music.length, 16.0f, 0.01f);
+    EXPECT_NEAR(click.length, WavLength(AssetPath("sound/click.wav")), 0.01f);
+    EXPECT_EQ(backend->Play(missing, 1.0f, false), -1);
+
+    backend->SetMasterVolume(0.5f);
+    const int voice = backend->Play(music, 0.8f, true);
+    ASSERT_GE(voice, 0);
+    const int channel = voice % 1024;
+    EXPECT_TRUE(Mix_Playing(channel));
+    EXPECT_EQ(Mix_Volume(channel, -1), 51);  // 0.8 × 0.5 of full
+    backend->SetMasterVolume(0.0f);          // paused game: silent, still playing
+    EXPECT_EQ(Mix_Volume(channel, -1), 0);
+    EXPECT_TRUE(Mix_Playing(channel));
+    backend->SetMasterVolume(1.0f);
+    backend->SetVolume(voice, 0.25f);
+    EXPECT_EQ(Mix_Volume(channel, -1), 32);
+
+    // Once the voice is stopped and its channel replays something else, the old voice no longer reaches it.
+    backend->Stop(voice);
+    EXPECT_FALSE(Mix_Playing(channel));
+    int reused = -1;
+    for (int i = 0; i < 64 && reused < 0; ++i) {
+        const int v = backend->Play(music, 1.0f, true);
+        if (v % 1024 == channel) reused = v;
+    }
+    ASSERT_GE(reused, 0);
+    EXPECT_NE(reused, voice);
+    backend->Stop(voice);
+    EXPECT_TRUE(Mix_Playing(channel));
+    backend->Unload(click);
+    backend->Unload(music);
+    EXPECT_EQ(music.backendData, nullptr);
+}
+
+TEST_F(MixerBackendTest, AudioSourcesPlayThroughIt) {
+    Engine engine;
+    auto backend = MixerBackend::Open();
+    ASSERT_NE(backend, nullptr);
+    engine.module<Audio>().UseBackend(std::move(backend));
+    HeadlessRunner run(engine);
+    auto* source = engine.scene().CreateObject("Sound").AddComponent<AudioSource>();
+    source->clip = engine.module<Audio>().Clip("sound/tap.wav");
+    ASSERT_GT(source->clip->length, 0.05f);
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_GT(Mix_Playing(-1), 0);
+    run.Seconds(source->clip->length + 0.1);
+    EXPECT_FALSE(source->isPlaying());
+}
+
+}  // namespace
+}  // namespace engine

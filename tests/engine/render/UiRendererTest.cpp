@@ -1,0 +1,103 @@
+#include "engine/render/UiRenderer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/GameObject.h"
+#include "engine/Window.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Ui.h"
+
+namespace engine {
+namespace {
+
+// Draws real frames offscreen at the canvas's own size (one pixel per canvas unit) and reads pixels.
+class UiRendererTest : public ::testing::Test {
+protected:
+    UiRendererTest() {
+        window = &engine.module<Window>();
+        engine.module<TextureCache>();
+        engine.module<TextCache>();
+        engine.module<UiRenderer>();
+        opened = window->Open("test", 1920, 1080, false);
+        engine.SetHeadless(false);
+    }
+
+    // A white square of 400 units in the middle of the canvas.
+    Image& Square(glm::vec2 size = {400, 400}) {
+        auto* image = engine.scene().CreateObject("Square").AddComponent<Image>();
+        image->size = size;
+        return *image;
+    }
+    int Red(int x, int y) {
+        engine.Step(1.0f / 60.0f);
+        Uint32 pixel = 0;
+        const SDL_Rect one{x, y, 1, 1};
+        SDL_RenderReadPixels(window->renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+        return int((pixel >> 16) & 0xFF);
+    }
+
+    Engine engine;
+    Window* window = nullptr;
+    bool opened = false;
+};
+
+TEST_F(UiRendererTest, FillAmountsShowThePartThatIsFilled) {
+    ASSERT_TRUE(opened);
+    Image& image = Square();
+    struct Case {
+        Image::Fill fill;
+        float amount;
+        glm::ivec2 lit, dark;  // offsets from the centre
+    };
+    const Case cases[] = {
+        {Image::Fill::None, 0.3f, {190, 190}, {0, 210}},
+        {Image::Fill::Horizontal, 0.5f, {-100, 0}, {100, 0}},     // from the left
+        {Image::Fill::Vertical, 0.25f, {0, 150}, {0, 0}},         // from the bottom
+        {Image::Fill::Radial, 0.25f, {100, -100}, {100, 100}},    // clockwise from the top
+        {Image::Fill::Radial, 0.25f, {100, -100}, {-100, -100}},  // ... and not yet round to the left
+        {Image::Fill::Horizontal, 0.0f, {-150, 0}, {-150, 0}},
+    };
+    for (const Case& c : cases) {
+        image.fill = c.fill;
+        image.fillAmount = c.amount;
+        if (c.amount > 0.0f) EXPECT_GT(Red(960 + c.lit.x, 540 + c.lit.y), 250) << int(c.fill) << " " << c.amount;
+        EXPECT_LT(Red(960 + c.dark.x, 540 + c.dark.y), 5) << int(c.fill) << " " << c.amount;
+    }
+}
+
+TEST_F(UiRendererTest, ButtonsLookPressedAndUnusable) {
+    ASSERT_TRUE(opened);
+    Image& image = Square();
+    auto* button = image.gameObject().AddComponent<Button>();
+    button->size = image.size;
+    const int normal = Red(960, 540);
+    EXPECT_GT(Red(960 + 195, 540), 250);  // the edge of the full size
+
+    engine.input().PointerDown(1, {960, 540});
+    const int pressed = Red(960, 540);
+    EXPECT_TRUE(button->pressed());
+    EXPECT_LT(pressed, normal - 30);
+    EXPECT_LT(Red(960 + 195, 540), 5);  // a little smaller while held
+    engine.input().PointerUp(1, {960, 540});
+
+    button->interactable = false;
+    const int unusable = Red(960, 540);
+    EXPECT_LT(unusable, pressed);
+    EXPECT_GT(unusable, 40);
+}
+
+TEST_F(UiRendererTest, RollTurnsTheImage) {
+    ASSERT_TRUE(opened);
+    Image& bar = Square({400, 60});
+    EXPECT_GT(Red(960 + 150, 540), 250);
+    bar.transform().SetLocalEulerAngles({0, 0, 90});
+    EXPECT_LT(Red(960 + 150, 540), 5);
+    EXPECT_GT(Red(960, 540 - 150), 250);
+}
+
+}  // namespace
+}  // namespace engine

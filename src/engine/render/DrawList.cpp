@@ -93,24 +93,24 @@ public:
             farthest = std::max(farthest, v.position.z);
         }
         if (farthest < near) return;
-        // Cells cut by the near plane are mostly off screen: only a few splits for them.
-        const int maxLevel = nearest < near ? kMaxSplits - 2 : kMaxSplits;
-        if (level < maxLevel && AffineError(q, std::max(nearest, near), farthest) > kMaxAffineErrorPixels) {
-            Split(q, texture, level);
-            return;
-        }
-        Add({q[0], q[1], q[2], q[3]}, texture);
-    }
-
-    float AffineError(const std::array<ViewVertex, 4>& q, float nearest, float farthest) const {
-        glm::vec2 lo(1e9f), hi(-1e9f);
+        glm::vec2 lo(1e30f), hi(-1e30f);
         for (const ViewVertex& v : q) {
             const glm::vec3 s = projection_.ToScreen(v.position);
             lo = glm::min(lo, glm::vec2(s));
             hi = glm::max(hi, glm::vec2(s));
         }
+        // Wholly in front and off screen: neither split nor drawn.
+        const glm::vec2 screen = projection_.screenSize();
+        if (nearest >= near && (hi.x < 0.0f || hi.y < 0.0f || lo.x > screen.x || lo.y > screen.y)) return;
+        // Cells cut by the near plane are mostly off screen: only a few splits for them.
+        const int maxLevel = nearest < near ? kMaxSplits - 2 : kMaxSplits;
         const glm::vec2 extent = glm::min(hi - lo, glm::vec2(4096.0f));
-        return std::max(extent.x, extent.y) * (1.0f - nearest / farthest) * 0.25f;
+        const float affineError = std::max(extent.x, extent.y) * (1.0f - std::max(nearest, near) / farthest) * 0.25f;
+        if (level < maxLevel && affineError > kMaxAffineErrorPixels) {
+            Split(q, texture, level);
+            return;
+        }
+        Add({q[0], q[1], q[2], q[3]}, texture);
     }
 
     void Split(const std::array<ViewVertex, 4>& q, const std::string& texture, int level) {

@@ -9,9 +9,10 @@ SDL_Color GeometryBatch::ToColor(glm::vec4 c) {
     return SDL_Color{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
-void GeometryBatch::Polygon(SDL_Texture* texture, const glm::vec2* positions, const glm::vec2* uvs,
+void GeometryBatch::Polygon(const TextureRegion& region, const glm::vec2* positions, const glm::vec2* uvs,
                             const glm::vec4* colors, int count) {
     if (count < 3) return;
+    SDL_Texture* texture = region.texture;
     if (texture != texture_) {
         Flush();
         texture_ = texture;
@@ -21,7 +22,8 @@ void GeometryBatch::Polygon(SDL_Texture* texture, const glm::vec2* positions, co
         SDL_Vertex v;
         v.position = SDL_FPoint{positions[i].x, positions[i].y};
         v.color = ToColor(colors[i]);
-        v.tex_coord = uvs ? SDL_FPoint{uvs[i].x, uvs[i].y} : SDL_FPoint{0.0f, 0.0f};
+        const glm::vec2 uv = region.Map(uvs ? uvs[i] : glm::vec2(0.5f));
+        v.tex_coord = SDL_FPoint{uv.x, uv.y};
         vertices_.push_back(v);
     }
     for (int i = 1; i + 1 < count; ++i) {

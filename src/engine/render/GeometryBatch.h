@@ -5,6 +5,8 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
+#include "engine/render/TextureCache.h"
+
 namespace engine {
 
 // Collects triangles that share a texture and sends them to SDL in one call; a change of texture
@@ -16,8 +18,8 @@ public:
     GeometryBatch(const GeometryBatch&) = delete;
     GeometryBatch& operator=(const GeometryBatch&) = delete;
 
-    // A convex polygon as a fan from its first corner.
-    void Polygon(SDL_Texture* texture, const glm::vec2* positions, const glm::vec2* uvs, const glm::vec4* colors,
+    // A convex polygon as a fan from its first corner; uvs (0 … 1 within the region) may be null for plain colour.
+    void Polygon(const TextureRegion& region, const glm::vec2* positions, const glm::vec2* uvs, const glm::vec4* colors,
                  int count);
     void Flush();
 

@@ -36,8 +36,9 @@ void SceneRenderer::Render() {
             uvs.push_back(v.uv);
             colors.push_back(v.color);
         }
-        SDL_Texture* texture = item.texture.empty() ? nullptr : textures.Get(item.texture);
-        batch.Polygon(texture, positions.data(), uvs.data(), colors.data(), int(positions.size()));
+        const TextureRegion region = item.texture.empty() ? textures.White() : textures.Region(item.texture);
+        batch.Polygon(region, positions.data(), item.texture.empty() ? nullptr : uvs.data(), colors.data(),
+                      int(positions.size()));
     }
 }
 

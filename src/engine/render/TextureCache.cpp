@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Window.h"
@@ -10,6 +14,26 @@
 namespace engine {
 
 namespace {
+constexpr const char* kAtlasFolders[] = {"ui", "kites"};
+constexpr int kAtlasWidth = 2048;
+constexpr int kGutter = 2;  // pixels repeated around each picture, so filtering never reaches a neighbour
+
+struct Packed {
+    std::string file;
+    SDL_Surface* surface;
+    SDL_Rect at{};
+};
+
+// Copies src into dst at (x, y) and repeats its outermost pixels into the gutter around it.
+void Place(SDL_Surface* dst, const SDL_Surface* src, int x, int y) {
+    for (int row = -kGutter; row < src->h + kGutter; ++row) {
+        const int sy = std::clamp(row, 0, src->h - 1);
+        const auto* in = static_cast<const Uint32*>(src->pixels) + sy * (src->pitch / 4);
+        auto* out = static_cast<Uint32*>(dst->pixels) + (y + row) * (dst->pitch / 4);
+        for (int col = -kGutter; col < src->w + kGutter; ++col) out[x + col] = in[std::clamp(col, 0, src->w - 1)];
+    }
+}
+
 bool Opaque(const SDL_Surface* rgba) {
     for (int y = 0; y < rgba->h; ++y) {
         const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
@@ -26,6 +50,11 @@ void TextureCache::Clear() {
     for (auto& [file, texture] : textures_)
         if (texture != placeholder_) SDL_DestroyTexture(texture);
     textures_.clear();
+    if (atlas_) SDL_DestroyTexture(atlas_);
+    atlas_ = nullptr;
+    atlasBuilt_ = false;
+    regions_.clear();
+    white_ = {};
     if (placeholder_) SDL_DestroyTexture(placeholder_);
     placeholder_ = nullptr;
     owner_ = nullptr;
@@ -55,6 +84,86 @@ SDL_Texture* TextureCache::Get(const std::string& file) {
     }
     textures_.emplace(file, texture);
     return texture;
+}
+
+TextureRegion TextureCache::Region(const std::string& file) {
+    SDL_Renderer* r = renderer();
+    if (!r) return {};
+    if (!atlasBuilt_) BuildAtlas(r);
+    auto it = regions_.find(file);
+    if (it != regions_.end()) return it->second;
+    TextureRegion own;
+    own.texture = Get(file);
+    if (own.texture) SDL_QueryTexture(own.texture, nullptr, nullptr, &own.width, &own.height);
+    return own;
+}
+
+TextureRegion TextureCache::White() {
+    SDL_Renderer* r = renderer();
+    if (r && !atlasBuilt_) BuildAtlas(r);
+    return white_;
+}
+
+void TextureCache::BuildAtlas(SDL_Renderer* r) {
+    atlasBuilt_ = true;
+    std::vector<Packed> pictures;
+    for (const char* folder : kAtlasFolders) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(AssetPath(folder), error)) {
+            if (entry.path().extension() != ".png") continue;
+            SDL_Surface* loaded = IMG_Load(entry.path().string().c_str());
+            SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+            if (loaded) SDL_FreeSurface(loaded);
+            if (rgba && rgba->w + 2 * kGutter <= kAtlasWidth)
+                pictures.push_back(Packed{std::string(folder) + "/" + entry.path().filename().string(), rgba});
+            else if (rgba)
+                SDL_FreeSurface(rgba);  // too wide: it keeps a texture of its own
+        }
+    }
+    // Rows of pictures, tallest first; a small white block for plain shapes comes first of all.
+    std::sort(pictures.begin(), pictures.end(), [](const Packed& a, const Packed& b) {
+        return a.surface->h != b.surface->h ? a.surface->h > b.surface->h : a.file < b.file;
+    });
+    constexpr int kWhite = 8;
+    int x = kWhite + 2 * kGutter, y = 0, rowHeight = kWhite + 2 * kGutter;
+    for (Packed& p : pictures) {
+        const int w = p.surface->w + 2 * kGutter, h = p.surface->h + 2 * kGutter;
+        if (x + w > kAtlasWidth) {
+            y += rowHeight;
+            x = 0;
+            rowHeight = 0;
+        }
+        p.at = SDL_Rect{x + kGutter, y + kGutter, p.surface->w, p.surface->h};
+        x += w;
+        rowHeight = std::max(rowHeight, h);
+    }
+    const int height = y + rowHeight;
+    SDL_Surface* sheet =
+        SDL_CreateRGBSurfaceWithFormat(0, kAtlasWidth, std::max(height, 1), 32, SDL_PIXELFORMAT_RGBA32);
+    if (sheet) {
+        SDL_FillRect(sheet, nullptr, 0);
+        const SDL_Rect white{kGutter, kGutter, kWhite, kWhite};
+        SDL_FillRect(sheet, &white, 0xFFFFFFFFu);
+        for (const Packed& p : pictures) Place(sheet, p.surface, p.at.x, p.at.y);
+        atlas_ = SDL_CreateTextureFromSurface(r, sheet);
+        SDL_FreeSurface(sheet);
+    }
+    if (atlas_) {
+        SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(atlas_, SDL_ScaleModeLinear);
+        const float w = float(kAtlasWidth), h = float(height);
+        auto region = [&](const SDL_Rect& at) {
+            return TextureRegion{atlas_, {at.x / w, at.y / h, (at.x + at.w) / w, (at.y + at.h) / h}, at.w, at.h};
+        };
+        // The white patch is sampled only at its middle.
+        const float c = float(kGutter) + kWhite * 0.5f;
+        white_ = TextureRegion{atlas_, {c / w, c / h, c / w, c / h}, 1, 1};
+        for (const Packed& p : pictures) regions_.emplace(p.file, region(p.at));
+    } else if (sheet || !pictures.empty()) {
+        Log::Error(std::string("Texture: cannot build the picture atlas (") + SDL_GetError() +
+                   "); pictures load one by one");
+    }
+    for (Packed& p : pictures) SDL_FreeSurface(p.surface);
 }
 
 SDL_Texture* TextureCache::Load(SDL_Renderer* r, const std::string& path) {

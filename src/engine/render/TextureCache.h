@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <string>
 #include <unordered_map>
 
@@ -9,14 +11,28 @@ struct SDL_Texture;
 
 namespace engine {
 
+// Where a picture lies in a texture: texture coordinates (left, top, right, bottom) and its size in pixels.
+struct TextureRegion {
+    SDL_Texture* texture = nullptr;
+    glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};
+    int width = 0;
+    int height = 0;
+    // A coordinate within the picture (0 … 1) as one in the texture.
+    glm::vec2 Map(glm::vec2 t) const { return {uv.x + (uv.z - uv.x) * t.x, uv.y + (uv.w - uv.y) * t.y}; }
+};
+
 // Pictures under the asset folder, loaded once per file for the window's renderer. A file that
 // cannot be read logs one error and is shown as a magenta checker, so that the gap is plain to see.
+// The UI pictures and the kites share one atlas texture (with a white patch for plain shapes), so that
+// a frame's UI and kites go to the GPU in a few calls: a software GPU pays dearly for each texture switch.
 class TextureCache : public Module {
 public:
     explicit TextureCache(Engine& engine) : engine_(engine) {}
     ~TextureCache() override;
 
-    SDL_Texture* Get(const std::string& file);  // nullptr only when there is no renderer
+    SDL_Texture* Get(const std::string& file);      // a texture of its own; nullptr only when there is no renderer
+    TextureRegion Region(const std::string& file);  // in the atlas when the file is one of its folders
+    TextureRegion White();                          // a plain white patch of the atlas
     bool IsPlaceholder(SDL_Texture* texture) const { return texture != nullptr && texture == placeholder_; }
     void Clear();  // frees every texture (the renderer is going away)
 
@@ -24,11 +40,16 @@ private:
     SDL_Renderer* renderer();
     static SDL_Texture* Load(SDL_Renderer* renderer, const std::string& path);
     SDL_Texture* Placeholder(SDL_Renderer* renderer);
+    void BuildAtlas(SDL_Renderer* renderer);
 
     Engine& engine_;
     SDL_Renderer* owner_ = nullptr;  // the renderer the textures belong to
     SDL_Texture* placeholder_ = nullptr;
     std::unordered_map<std::string, SDL_Texture*> textures_;
+    bool atlasBuilt_ = false;
+    SDL_Texture* atlas_ = nullptr;
+    TextureRegion white_;
+    std::unordered_map<std::string, TextureRegion> regions_;  // file → place in the atlas
 };
 
 }  // namespace engine

@@ -29,7 +29,7 @@ struct UiRenderer::Frame {
     float scale;  // pixels per canvas unit
 
     Rect ToPixels(Rect r) const { return Rect{r.x * scale, r.y * scale, r.w * scale, r.h * scale}; }
-    SDL_Texture* Texture(const std::string& file) { return file.empty() ? nullptr : textures.Get(file); }
+    TextureRegion Texture(const std::string& file) { return file.empty() ? textures.White() : textures.Region(file); }
 };
 
 namespace {
@@ -113,7 +113,7 @@ void UiRenderer::Render() {
     f.batch.Flush();
 }
 
-void UiRenderer::Quad(Frame& f, SDL_Texture* texture, Rect r, glm::vec4 uv, glm::vec4 color, float roll,
+void UiRenderer::Quad(Frame& f, const TextureRegion& texture, Rect r, glm::vec4 uv, glm::vec4 color, float roll,
                       glm::vec2 pivot) {
     const glm::vec2 c{r.x + r.w * pivot.x, r.y + r.h * pivot.y};
     const glm::vec2 p[4] = {Turn({r.x, r.y}, c, roll), Turn({r.x + r.w, r.y}, c, roll),
@@ -128,7 +128,7 @@ void UiRenderer::DrawImage(Frame& f, const Image& image) {
     glm::vec4 color = image.color;
     ButtonLook(image.gameObject(), r, color);
     if (color.a <= 0.0f || r.w <= 0.0f || r.h <= 0.0f) return;
-    SDL_Texture* texture = f.Texture(image.texture);
+    const TextureRegion texture = f.Texture(image.texture);
     const float roll = Roll(image);
     const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
     const glm::vec2 pivot = image.stretch ? glm::vec2(0.5f) : image.pivot;
@@ -170,7 +170,7 @@ void UiRenderer::DrawImage(Frame& f, const Image& image) {
         f.batch.Polygon(texture, p.data(), t.data(), k.data(), int(p.size()));
         return;
     }
-    if (!texture && image.rounded) {
+    if (image.texture.empty() && image.rounded) {
         // A plain panel with round corners.
         const float radius = std::min({r.w, r.h}) * 0.18f;
         const glm::vec2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
@@ -185,7 +185,7 @@ void UiRenderer::DrawImage(Frame& f, const Image& image) {
                 p.push_back(Turn(centres[k] + radius * glm::vec2(std::cos(a), std::sin(a)), c, roll));
             }
         std::vector<glm::vec4> k(p.size(), color);
-        f.batch.Polygon(nullptr, p.data(), nullptr, k.data(), int(p.size()));
+        f.batch.Polygon(texture, p.data(), nullptr, k.data(), int(p.size()));
         return;
     }
     Quad(f, texture, r, kWholeTexture, color, roll, pivot);
@@ -276,7 +276,7 @@ void UiRenderer::DrawSlider(Frame& f, const Slider& slider) {
         return;
     }
     // Vertical: the horizontal art turned a quarter, its length running from the bottom up.
-    auto upright = [&](SDL_Texture* texture, Rect q, float u0, float u1) {
+    auto upright = [&](const TextureRegion& texture, Rect q, float u0, float u1) {
         const glm::vec2 p[4] = {{q.x, q.y}, {q.x + q.w, q.y}, {q.x + q.w, q.y + q.h}, {q.x, q.y + q.h}};
         const glm::vec2 uv[4] = {{u1, 0.0f}, {u1, 1.0f}, {u0, 1.0f}, {u0, 0.0f}};
         const glm::vec4 k[4] = {color, color, color, color};
@@ -314,8 +314,8 @@ void UiRenderer::DrawUiParticles(Frame& f) {
                 color.a *= std::clamp(1.0f - p.age / std::max(p.life, 1e-3f), 0.0f, 1.0f);
                 const glm::vec2 at = origin + glm::vec2(p.position.x, -p.position.y);
                 const float half = system->size * 0.5f;
-                Quad(f, nullptr, f.ToPixels(Rect{at.x - half, at.y - half, half * 2, half * 2}), kWholeTexture, color,
-                     p.age * 180.0f);
+                Quad(f, f.textures.White(), f.ToPixels(Rect{at.x - half, at.y - half, half * 2, half * 2}),
+                     kWholeTexture, color, p.age * 180.0f);
             }
         }
 }

@@ -11,6 +11,7 @@ struct SDL_Texture;
 namespace engine {
 
 class GeometryBatch;
+struct TextureRegion;
 class Image;
 class RawImage;
 class Text;
@@ -34,7 +35,7 @@ private:
     void DrawSlider(Frame& f, const Slider& slider);
     void DrawJoystick(Frame& f, const Joystick& joystick);
     void DrawUiParticles(Frame& f);
-    void Quad(Frame& f, SDL_Texture* texture, Rect pixels, glm::vec4 uv, glm::vec4 color, float roll = 0.0f,
+    void Quad(Frame& f, const TextureRegion& texture, Rect pixels, glm::vec4 uv, glm::vec4 color, float roll = 0.0f,
               glm::vec2 pivot = {0.5f, 0.5f});
 
     Engine& engine_;

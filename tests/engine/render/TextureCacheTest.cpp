@@ -19,14 +19,27 @@ TEST(TextureCache, MissingFileLogsOnceAndShowsThePlaceholder) {
     EXPECT_EQ(log.Count("no_such_kite.png"), 1);
     EXPECT_TRUE(log.lines().at(0).error);
 
-    SDL_Texture* kite = cache.Get("kites/kite_01.png");
-    ASSERT_NE(kite, nullptr);
-    EXPECT_FALSE(cache.IsPlaceholder(kite));
-    int w = 0, h = 0;
-    SDL_QueryTexture(kite, nullptr, nullptr, &w, &h);
-    EXPECT_EQ(w, 128);
-    EXPECT_EQ(h, 128);
-    EXPECT_EQ(log.lines().size(), 1u);
+    // Kites and UI pictures share the atlas; each keeps its own size and place in it.
+    const TextureRegion kite = cache.Region("kites/kite_01.png");
+    const TextureRegion button = cache.Region("ui/button.png");
+    ASSERT_NE(kite.texture, nullptr);
+    EXPECT_FALSE(cache.IsPlaceholder(kite.texture));
+    EXPECT_EQ(kite.texture, button.texture);
+    EXPECT_EQ(kite.width, 128);
+    EXPECT_EQ(kite.height, 128);
+    EXPECT_EQ(button.width, 256);
+    EXPECT_GT(kite.uv.z, kite.uv.x);
+    EXPECT_TRUE(kite.uv.z <= button.uv.x || button.uv.z <= kite.uv.x || kite.uv.w <= button.uv.y ||
+                button.uv.w <= kite.uv.y);  // no overlap
+    EXPECT_EQ(cache.White().texture, kite.texture);
+    // A missing picture in an atlas folder still shows the placeholder, after its one error line.
+    EXPECT_TRUE(cache.IsPlaceholder(cache.Region("ui/no_such_icon.png").texture));
+    EXPECT_EQ(log.Count("no_such_icon.png"), 1);
+    // Files outside the atlas folders get a texture of their own.
+    const TextureRegion sky = cache.Region("sky/sky_1.png");
+    EXPECT_NE(sky.texture, kite.texture);
+    EXPECT_EQ(sky.width, 512);
+    EXPECT_EQ(log.lines().size(), 2u);
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "engine/render/UiRenderer.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +5,7 @@
 #include "engine/Window.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/UiRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Ui.h"
@@ -64,7 +63,9 @@ TEST_F(UiRendererTest, FillAmountsShowThePartThatIsFilled) {
     for (const Case& c : cases) {
         image.fill = c.fill;
         image.fillAmount = c.amount;
-        if (c.amount > 0.0f) EXPECT_GT(Red(960 + c.lit.x, 540 + c.lit.y), 250) << int(c.fill) << " " << c.amount;
+        if (c.amount > 0.0f) {
+            EXPECT_GT(Red(960 + c.lit.x, 540 + c.lit.y), 250) << int(c.fill) << " " << c.amount;
+        }
         EXPECT_LT(Red(960 + c.dark.x, 540 + c.dark.y), 5) << int(c.fill) << " " << c.amount;
     }
 }

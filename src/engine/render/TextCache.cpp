@@ -50,23 +50,39 @@ int TextCache::LineHeight(int pixelSize) {
     return font ? TTF_FontHeight(font) : 0;
 }
 
-TextCache::Piece TextCache::Get(SDL_Renderer* renderer, const std::string& text, int pixelSize, int outline) {
+TextCache::Piece TextCache::Get(SDL_Renderer* renderer, const std::string& text, int pixelSize, int outline,
+                                uint32_t rgb) {
     if (renderer != owner_) {
         Clear();
         owner_ = renderer;
     }
     if (text.empty() || pixelSize <= 0) return {};
-    auto key = std::make_tuple(text, pixelSize, outline);
+    auto key = std::make_tuple(text, pixelSize, outline, rgb);
     auto it = pieces_.find(key);
     if (it != pieces_.end()) {
         it->second.lastUsed = frame_;
         return it->second.piece;
     }
-    TTF_Font* font = Font(pixelSize, outline);
-    if (!font) return {};
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    TTF_Font* font = Font(pixelSize, 0);
+    TTF_Font* rimFont = outline > 0 ? Font(pixelSize, outline) : nullptr;
+    if (!font || (outline > 0 && !rimFont)) return {};
+    const SDL_Color fill{Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb), 255};
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), fill);
     if (!surface) return {};
-    Piece piece{SDL_CreateTextureFromSurface(renderer, surface), surface->w, surface->h};
+    if (rimFont) {
+        // The rim is the outlined glyphs in a dark ink; the letters go on top of it.
+        SDL_Surface* rim = TTF_RenderUTF8_Blended(rimFont, text.c_str(), SDL_Color{20, 12, 30, 200});
+        if (rim) {
+            SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+            SDL_Rect at{outline, outline, surface->w, surface->h};
+            SDL_BlitSurface(surface, nullptr, rim, &at);
+            SDL_FreeSurface(surface);
+            surface = rim;
+        } else {
+            outline = 0;
+        }
+    }
+    Piece piece{SDL_CreateTextureFromSurface(renderer, surface), surface->w, surface->h, rimFont ? outline : 0};
     SDL_FreeSurface(surface);
     if (!piece.texture) return {};
     SDL_SetTextureBlendMode(piece.texture, SDL_BLENDMODE_BLEND);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
@@ -19,15 +20,17 @@ public:
 
     struct Piece {
         SDL_Texture* texture = nullptr;
-        int width = 0;
+        int width = 0;  // with the rim
         int height = 0;
+        int rim = 0;  // pixels of rim on each side
     };
 
     explicit TextCache(Engine& engine) : engine_(engine) {}
     ~TextCache() override;
 
-    // The text at that pixel size; outline > 0 gives the dark rim drawn beneath it (that many pixels wider).
-    Piece Get(SDL_Renderer* renderer, const std::string& text, int pixelSize, int outline = 0);
+    // The text at that pixel size in an opaque colour (0xRRGGBB); outline > 0 bakes a dark rim of that many
+    // pixels beneath it into the same texture, so a piece of text is one draw.
+    Piece Get(SDL_Renderer* renderer, const std::string& text, int pixelSize, int outline = 0, uint32_t rgb = 0xFFFFFF);
     int LineHeight(int pixelSize);  // 0 without a font
     void EndOfFrame() override;     // frees pieces not used lately
 
@@ -44,7 +47,7 @@ private:
     SDL_Renderer* owner_ = nullptr;
     long frame_ = 0;
     std::map<std::pair<int, int>, TTF_Font*> fonts_;
-    std::map<std::tuple<std::string, int, int>, Entry> pieces_;
+    std::map<std::tuple<std::string, int, int, uint32_t>, Entry> pieces_;
 };
 
 }  // namespace engine

@@ -205,9 +205,8 @@ void UiRenderer::DrawText(Frame& f, const Text& text) {
     const Rect r = f.ToPixels(text.CanvasRect());
     const float objectScale = ObjectScale(text);
     struct Placed {
-        TextCache::Piece fill, rim;
-        glm::vec4 color;
-        int outline;
+        TextCache::Piece piece;
+        float alpha;
     };
     struct Line {
         std::vector<Placed> pieces;
@@ -220,10 +219,11 @@ void UiRenderer::DrawText(Frame& f, const Text& text) {
         for (const TextRun& run : runs) {
             const int px = std::max(1, int(std::lround(run.size * f.scale)));
             const int outline = text.outline ? std::max(1, px / 14) : 0;
-            Placed placed{cache.Get(f.renderer, run.text, px, 0), {}, run.color, outline};
-            if (outline) placed.rim = cache.Get(f.renderer, run.text, px, outline);
-            line.width += float(placed.fill.width);
-            line.height = std::max(line.height, float(placed.fill.height));
+            const SDL_Color c = GeometryBatch::ToColor(run.color);
+            const uint32_t rgb = uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+            Placed placed{cache.Get(f.renderer, run.text, px, outline, rgb), run.color.a};
+            line.width += float(placed.piece.width - 2 * placed.piece.rim);
+            line.height = std::max(line.height, float(placed.piece.height - 2 * placed.piece.rim));
             line.pieces.push_back(placed);
         }
         if (runs.empty()) line.height = float(cache.LineHeight(std::max(1, int(text.fontSize * f.scale))));
@@ -240,22 +240,15 @@ void UiRenderer::DrawText(Frame& f, const Text& text) {
         if (text.align == Text::Align::Left) x = r.x;
         if (text.align == Text::Align::Right) x = r.x + r.w - line.width * s;
         for (const Placed& p : line.pieces) {
-            const float top = y + (line.height - float(p.fill.height)) * s;  // runs share a baseline-ish bottom
-            if (p.rim.texture) {
-                const SDL_FRect dst{x - float(p.outline) * s, top - float(p.outline) * s, float(p.rim.width) * s,
-                                    float(p.rim.height) * s};
-                SDL_SetTextureColorMod(p.rim.texture, 20, 12, 30);
-                SDL_SetTextureAlphaMod(p.rim.texture, Uint8(std::clamp(p.color.a, 0.0f, 1.0f) * 200.0f));
-                SDL_RenderCopyF(f.renderer, p.rim.texture, nullptr, &dst);
+            const float rim = float(p.piece.rim);
+            const float glyphs = float(p.piece.height) - 2.0f * rim;
+            const float top = y + (line.height - glyphs) * s;  // runs of a line share their bottom
+            if (p.piece.texture) {
+                const SDL_FRect dst{x - rim * s, top - rim * s, float(p.piece.width) * s, float(p.piece.height) * s};
+                SDL_SetTextureAlphaMod(p.piece.texture, Uint8(std::clamp(p.alpha, 0.0f, 1.0f) * 255.0f + 0.5f));
+                SDL_RenderCopyF(f.renderer, p.piece.texture, nullptr, &dst);
             }
-            if (p.fill.texture) {
-                const SDL_Color c = GeometryBatch::ToColor(p.color);
-                const SDL_FRect dst{x, top, float(p.fill.width) * s, float(p.fill.height) * s};
-                SDL_SetTextureColorMod(p.fill.texture, c.r, c.g, c.b);
-                SDL_SetTextureAlphaMod(p.fill.texture, c.a);
-                SDL_RenderCopyF(f.renderer, p.fill.texture, nullptr, &dst);
-            }
-            x += float(p.fill.width) * s;
+            x += (float(p.piece.width) - 2.0f * rim) * s;
         }
         y += line.height * s;
     }

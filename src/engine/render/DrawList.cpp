@@ -215,4 +215,40 @@ std::vector<DrawItem> CollectDrawItems(Engine& engine, const Projection& project
     return std::move(collector.items);
 }
 
+std::vector<size_t> BatchOrder(const std::vector<DrawItem>& items, const std::vector<const void*>& keys) {
+    struct Run {
+        const void* key;
+        glm::vec4 box;  // min x, min y, max x, max y of everything in it
+        std::vector<size_t> members;
+    };
+    auto overlaps = [](glm::vec4 a, glm::vec4 b) { return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w; };
+    std::vector<Run> runs;
+    for (size_t i = 0; i < items.size(); ++i) {
+        glm::vec4 box(1e30f, 1e30f, -1e30f, -1e30f);
+        for (const ViewVertex& v : items[i].corners)
+            box = {std::min(box.x, v.position.x), std::min(box.y, v.position.y), std::max(box.z, v.position.x),
+                   std::max(box.w, v.position.y)};
+        Run* home = nullptr;
+        // Look back for a run of the same texture, past runs this item does not touch.
+        for (size_t r = runs.size(); r-- > 0;) {
+            if (runs[r].key == keys[i]) {
+                home = &runs[r];
+                break;
+            }
+            if (overlaps(runs[r].box, box)) break;
+        }
+        if (!home) {
+            runs.push_back(Run{keys[i], box, {}});
+            home = &runs.back();
+        }
+        home->members.push_back(i);
+        home->box = {std::min(home->box.x, box.x), std::min(home->box.y, box.y), std::max(home->box.z, box.z),
+                     std::max(home->box.w, box.w)};
+    }
+    std::vector<size_t> order;
+    order.reserve(items.size());
+    for (const Run& run : runs) order.insert(order.end(), run.members.begin(), run.members.end());
+    return order;
+}
+
 }  // namespace engine

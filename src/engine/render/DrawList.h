@@ -24,4 +24,9 @@ Camera* FindCamera(Engine& engine);
 // near plane, and sorted far to near (items at equal depth keep scene order).
 std::vector<DrawItem> CollectDrawItems(Engine& engine, const Projection& projection);
 
+// The order to draw sorted items in so that items with the same texture (key) come together where
+// that changes nothing on screen: an item joins an earlier run of its texture unless it overlaps
+// something drawn after that run. Returns item indices.
+std::vector<size_t> BatchOrder(const std::vector<DrawItem>& items, const std::vector<const void*>& keys);
+
 }  // namespace engine

@@ -27,7 +27,17 @@ void SceneRenderer::Render() {
     GeometryBatch batch(renderer);
     std::vector<glm::vec2> positions, uvs;
     std::vector<glm::vec4> colors;
-    for (const DrawItem& item : CollectDrawItems(engine_, projection)) {
+    const std::vector<DrawItem> items = CollectDrawItems(engine_, projection);
+    std::vector<TextureRegion> regions;
+    std::vector<const void*> keys;
+    regions.reserve(items.size());
+    for (const DrawItem& item : items) {
+        regions.push_back(item.texture.empty() ? textures.White() : textures.Region(item.texture));
+        keys.push_back(regions.back().texture);
+    }
+    for (size_t index : BatchOrder(items, keys)) {
+        const DrawItem& item = items[index];
+        const TextureRegion& region = regions[index];
         positions.clear();
         uvs.clear();
         colors.clear();
@@ -36,7 +46,6 @@ void SceneRenderer::Render() {
             uvs.push_back(v.uv);
             colors.push_back(v.color);
         }
-        const TextureRegion region = item.texture.empty() ? textures.White() : textures.Region(item.texture);
         batch.Polygon(region, positions.data(), item.texture.empty() ? nullptr : uvs.data(), colors.data(),
                       int(positions.size()));
     }

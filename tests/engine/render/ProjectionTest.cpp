@@ -156,3 +156,38 @@ TEST(DrawList, TiledGroundIsCutIntoOneCellPerRepeat) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+DrawItem Box(float x, float y) {
+    DrawItem item;
+    for (glm::vec2 d : {glm::vec2(0, 0), glm::vec2(10, 0), glm::vec2(10, 10), glm::vec2(0, 10)})
+        item.corners.push_back(ViewVertex{{x + d.x, y + d.y, 1}, {0, 0}, glm::vec4(1)});
+    return item;
+}
+
+TEST(DrawList, SameTextureGathersOnlyWhereNothingBetweenIsCovered) {
+    const int a = 0, b = 0;
+    struct Case {
+        std::vector<glm::vec2> boxes;
+        std::vector<const void*> keys;
+        std::vector<size_t> order;
+    };
+    const Case cases[] = {
+        // The middle box of another texture lies apart: the two "a" boxes go together.
+        {{{0, 0}, {50, 0}, {100, 0}}, {&a, &b, &a}, {0, 2, 1}},
+        // It lies under the last box: that one must still be drawn after it.
+        {{{0, 0}, {95, 0}, {100, 0}}, {&a, &b, &a}, {0, 1, 2}},
+        // A run further back is reached past runs that are not touched.
+        {{{0, 0}, {50, 0}, {80, 0}, {200, 0}}, {&a, &b, &b, &a}, {0, 3, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        std::vector<DrawItem> items;
+        for (glm::vec2 p : c.boxes) items.push_back(Box(p.x, p.y));
+        EXPECT_EQ(BatchOrder(items, c.keys), c.order);
+    }
+}
+
+}  // namespace
+}  // namespace engine

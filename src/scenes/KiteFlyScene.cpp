@@ -20,6 +20,7 @@
 #include "game/flight/AI_Spawing.h"
 #include "game/flight/Detect_Patch.h"
 #include "game/flight/Drow_Line.h"
+#include "game/flight/Follow_Kite.h"
 #include "game/flight/Key_Tap.h"
 #include "game/flight/Kite_Fly.h"
 #include "game/flight/Look_Kite.h"
@@ -45,6 +46,9 @@ constexpr int kOpponentStringLayer = 1;  // opponents' strings never meet each o
 // it, so it keeps its place on screen at every string length; only steering moves it.
 constexpr glm::vec3 kCameraAt{0.0f, -0.5f, -6.5f};
 constexpr float kCameraPitch = 345.0f;  // 15 degrees up: a kite pulled in climbs steeply
+// Every pull and let-out lifts an unsteered kite a little; over a long flight it would leave the top
+// of the view, so the camera turns after a kite that nears an edge and back once it returns.
+constexpr glm::vec2 kCameraRest{0.0f, 360.0f - kCameraPitch};
 constexpr glm::vec3 kPlayerAnchorAt{0.0f, -1.5f, -4.0f};
 
 // The other fliers stand further down the field, a little to each side, and fly out and inwards, so
@@ -164,6 +168,10 @@ void AddPlayer(engine::Scene& scene, KiteFlyObjects& out) {
     fly->StartPOS = &anchor;
     fly->Kite_LINE = &StringLine(scene, "Player_Line", nullptr, anchor, kite);
 
+    auto* follow = out.camera->AddComponent<game::Follow_Kite>();
+    follow->Kite = &kite;
+    follow->rest = kCameraRest;
+
     out.playerKite = &kite;
     out.kiteFly = fly;
     out.playerAnchor = &anchor;
@@ -204,7 +212,9 @@ void AddStringControl(engine::Scene& scene, KiteFlyObjects& out) {
     // Long enough at the start to reach the nearer opponents' strings.
     slider.SetValue(800.0f);
     engine::Text& readout = ui::Label(scene, out.hud, "Distance_TXT", "0<size=20>mtr</size>",
-                                      {{1.0f, 0.5f}, {-110.0f, -320.0f}, {260.0f, 70.0f}}, 56.0f);
+                                      {{1.0f, 0.5f}, {-170.0f, -320.0f}, {260.0f, 70.0f}}, 56.0f);
+    // Its right end stays put: the long lengths of a falling kite grow towards the middle.
+    readout.align = engine::Text::Align::Right;
     out.kiteFly->KiteFly_Slider = &slider;
     out.kiteFly->Distance_TXT = &readout;
 }
@@ -226,8 +236,9 @@ void AddJoystick(engine::Scene& scene, KiteFlyObjects& out) {
     out.kiteFly->Joystic_Rotation = &arrow.gameObject();
 }
 
-// The duel: the patch button under the right thumb, below the slider; its bar above it; the hint
-// beside it, pointing at it.
+// The duel: the patch button under the right thumb, left of the slider's foot; its bar above it,
+// a clear thumb's width from the slider so neither is mistaken for the other; the hint beside it.
+constexpr float kPatchX = -400.0f;
 void AddDuel(engine::Scene& scene, KiteFlyObjects& out) {
     auto* detect = out.playerAnchor->AddComponent<game::Detect_Patch>();
     engine::Audio& audio = scene.engine().module<engine::Audio>();
@@ -238,7 +249,7 @@ void AddDuel(engine::Scene& scene, KiteFlyObjects& out) {
     detect->PlayerCut_Audio = audio.Clip("sound/player_cut.wav");
 
     engine::Button& button = ui::PressButton(scene, out.hud, "Patch_BT", "ui/patch_button.png",
-                                             {{1.0f, 1.0f}, {-330.0f, -170.0f}, {230.0f, 230.0f}}, nullptr);
+                                             {{1.0f, 1.0f}, {kPatchX, -170.0f}, {230.0f, 230.0f}}, nullptr);
     ui::Caption(button, "PATCH", 48.0f);
     auto* tap = button.gameObject().AddComponent<engine::AudioSource>();
     tap->clip = audio.Clip("sound/tap.wav");
@@ -252,15 +263,15 @@ void AddDuel(engine::Scene& scene, KiteFlyObjects& out) {
     detect->Patch_BT = pulse;
 
     ui::Picture(scene, out.hud, "Patch_Bar_Frame", "ui/bar_frame.png",
-                {{1.0f, 1.0f}, {-330.0f, -320.0f}, {250.0f, 44.0f}});
+                {{1.0f, 1.0f}, {kPatchX, -320.0f}, {250.0f, 44.0f}});
     engine::Image& fill = ui::Picture(scene, out.hud, "Patch_FillBar", "ui/bar_fill.png",
-                                      {{1.0f, 1.0f}, {-330.0f, -320.0f}, {232.0f, 28.0f}});
+                                      {{1.0f, 1.0f}, {kPatchX, -320.0f}, {232.0f, 28.0f}});
     fill.fill = engine::Image::Fill::Horizontal;
     fill.fillAmount = 0.0f;
     detect->Patch_FillBar = &fill;
 
     engine::Image& hint = ui::Picture(scene, out.hud, "Tap_tap_Hint", "ui/tap_hint.png",
-                                      {{1.0f, 1.0f}, {-560.0f, -200.0f}, {200.0f, 200.0f}});
+                                      {{1.0f, 1.0f}, {kPatchX - 230.0f, -200.0f}, {200.0f, 200.0f}});
     ui::Label(scene, &hint.gameObject(), "Tap_tap_Hint_Text", "TAP TAP!",
               {{0.5f, 1.0f}, {0.0f, 30.0f}, {260.0f, 60.0f}}, 44.0f, ui::kGold);
     hint.gameObject().SetActive(false);

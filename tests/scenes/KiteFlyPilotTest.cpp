@@ -52,7 +52,7 @@ public:
     }
     float widest() const { return widest_; }  // the furthest to a side the kite was seen, in degrees
     void Tap() {
-        const glm::vec2 button{1920.0f - 330.0f, 1080.0f - 170.0f};
+        const glm::vec2 button{1920.0f - 400.0f, 1080.0f - 170.0f};
         engine_.input().PointerDown(3, button);
         run_.Frames(1);
         engine_.input().PointerUp(3, button);

@@ -56,6 +56,19 @@ protected:
         const glm::vec3 d = glm::inverse(cam.rotation()) * (kite->transform().position() - cam.position());
         return {glm::degrees(std::atan2(d.x, d.z)), glm::degrees(std::atan2(d.y, d.z))};
     }
+    // Sets the string length and flies for some seconds, fighting off crossings, with the kite in the
+    // view (60 degrees high, 16:9) on every frame.
+    void FlyInView(float metres, int seconds) {
+        auto* patch = engine.Find("Patch_BT")->GetComponent<engine::Button>();
+        engine.Find("KiteFly_Slider")->GetComponent<engine::Slider>()->SetValue(metres);
+        for (int f = 0; f < seconds * 60; ++f) {
+            run.Frames(1);
+            if (game::Kite_Fly::Kite_Patch == 1.0f && f % 10 == 0) patch->Click();
+            const glm::vec2 seen = Seen();
+            ASSERT_LT(std::abs(seen.x), 45.0f);
+            ASSERT_LT(std::abs(seen.y), 29.0f);
+        }
+    }
 
     std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
     engine::Engine engine{5};
@@ -65,31 +78,33 @@ protected:
 };
 
 // Let out from the start to any length the slider offers, or let right out and pulled right back
-// in, the kite stays in the view (60 degrees high, 16:9) and settles at the length asked for.
-// Opponents crossing its string are fought off. (Each pull and let-out also lifts the kite a little,
-// as the player steers against.)
+// in, the kite stays in the view and settles at the length asked for.
 TEST_F(FlightSceneTest, KiteStaysInViewAtEveryStringLength) {
     const std::vector<std::vector<float>> flights = {{1990.0f}, {1000.0f}, {150.0f}, {1990.0f, 150.0f}};
     for (const auto& lengths : flights) {
         Load();
         auto* slider = engine.Find("KiteFly_Slider")->GetComponent<engine::Slider>();
-        auto* patch = engine.Find("Patch_BT")->GetComponent<engine::Button>();
         EXPECT_EQ(slider->minValue, 150.0f);
         EXPECT_EQ(slider->maxValue, 1990.0f);
         for (float wanted : lengths) {
             SCOPED_TRACE(wanted);
-            slider->SetValue(wanted);
-            for (int f = 0; f < 30 * 60; ++f) {
-                run.Frames(1);
-                if (game::Kite_Fly::Kite_Patch == 1.0f && f % 10 == 0) patch->Click();
-                const glm::vec2 seen = Seen();
-                ASSERT_LT(std::abs(seen.x), 45.0f);
-                ASSERT_LT(std::abs(seen.y), 29.0f);
-            }
+            ASSERT_NO_FATAL_FAILURE(FlyInView(wanted, 30));
             EXPECT_NEAR(20.0f * fly->distance(), wanted, 2.0f);
         }
         EXPECT_EQ(game::Kite_Fly::Cut_PlayerKite, 0);
     }
+}
+
+// A long flight with nobody on the stick: every pull and let-out lifts the kite a little, so after a
+// few sweeps of the slider it has climbed far above where it started, yet the camera keeps it in view.
+TEST_F(FlightSceneTest, UnsteeredKiteStaysInViewOverALongFlight) {
+    Load();
+    for (int sweep = 0; sweep < 3; ++sweep)
+        for (float wanted : {1990.0f, 150.0f, 800.0f, 400.0f}) {
+            SCOPED_TRACE(testing::Message() << "sweep " << sweep << " to " << wanted);
+            ASSERT_NO_FATAL_FAILURE(FlyInView(wanted, 25));
+        }
+    EXPECT_EQ(game::Kite_Fly::Cut_PlayerKite, 0);
 }
 
 // Tampered stored values: the kite number outside the garage dresses the kite as kite 1, odd

@@ -55,7 +55,8 @@ void SceneRenderer::DrawSky(SDL_Renderer* renderer, const Camera& camera, int wi
     const MaterialRef& sky = engine_.renderSettings().skybox;
     SDL_Texture* texture = sky && !sky->texture.empty() ? engine_.module<TextureCache>().Get(sky->texture) : nullptr;
     if (!texture) {
-        const SDL_Color c = GeometryBatch::ToColor(sky ? sky->color * camera.background : camera.background);
+        // No sky picture: the sky material's colour, or the camera's background without a sky.
+        const SDL_Color c = GeometryBatch::ToColor(sky ? sky->color : camera.background);
         SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
         SDL_RenderFillRect(renderer, nullptr);
         return;

@@ -18,7 +18,7 @@ class Follow_Kite : public engine::Component {
 public:
     engine::Ref<engine::GameObject> Kite;
     glm::vec2 rest{0.0f, 15.0f};    // resting aim: degrees to the right, degrees up
-    glm::vec2 band{32.0f, 18.0f};   // how far from the aim the kite may be seen before the camera turns
+    glm::vec2 band{32.0f, 12.0f};   // how far from the aim the kite may be seen before the camera turns
     glm::vec2 reach{60.0f, 60.0f};  // the furthest the aim turns from rest, each way (never below rest)
     float turnRate = 60.0f;         // degrees per second
 

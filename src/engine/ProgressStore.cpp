@@ -293,6 +293,8 @@ ProgressStore::OpenResult ProgressStore::LoadRows(std::string* reason) {
     return OpenResult::kOk;
 }
 
+bool ProgressStore::Has(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+
 int ProgressStore::GetInt(std::string_view key) const {
     auto it = entries_.find(key);
     if (it == entries_.end()) return 0;

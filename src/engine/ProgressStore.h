@@ -32,6 +32,7 @@ public:
     ProgressStore(const ProgressStore&) = delete;
     ProgressStore& operator=(const ProgressStore&) = delete;
 
+    bool Has(std::string_view key) const;  // whether the key was ever written (of any kind)
     int GetInt(std::string_view key) const;
     void SetInt(std::string_view key, int value);
     float GetFloat(std::string_view key) const;

@@ -20,6 +20,7 @@ TEST(ProgressStore, AbsentKeysAndOtherKindsReadDefaults) {
     EXPECT_EQ(store->GetInt("MISSING"), 0);
     EXPECT_EQ(store->GetFloat("MISSING"), 0.0f);
     EXPECT_EQ(store->GetString("MISSING"), "");
+    EXPECT_FALSE(store->Has("MISSING"));
     store->SetInt("COINS", 42);
     store->SetFloat("VOL", 0.5f);
     store->SetString("DAY", "Monday");
@@ -30,6 +31,8 @@ TEST(ProgressStore, AbsentKeysAndOtherKindsReadDefaults) {
     EXPECT_EQ(store->GetString("COINS"), "");
     EXPECT_EQ(store->GetInt("VOL"), 0);
     EXPECT_EQ(store->GetInt("DAY"), 0);
+    EXPECT_TRUE(store->Has("COINS"));
+    EXPECT_TRUE(store->Has("DAY"));
     EXPECT_FALSE(store->persistent());
 }
 

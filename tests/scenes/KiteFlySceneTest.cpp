@@ -5,6 +5,7 @@
 
 #include "engine/Camera.h"
 #include "engine/HeadlessRunner.h"
+#include "engine/Log.h"
 #include "engine/ProgressStore.h"
 #include "engine/Renderer.h"
 #include "engine/ui/Button.h"
@@ -105,6 +106,14 @@ TEST_F(FlightSceneTest, UnsteeredKiteStaysInViewOverALongFlight) {
             ASSERT_NO_FATAL_FAILURE(FlyInView(wanted, 25));
         }
     EXPECT_EQ(game::Kite_Fly::Cut_PlayerKite, 0);
+}
+
+// Started straight into play (no home screen has written the first-run values): level 1, no error.
+TEST_F(FlightSceneTest, AFreshStoreStartsAtLevelOneQuietly) {
+    engine::Log::Capture log;
+    Load();
+    EXPECT_EQ(store->GetInt(game::keys::kLevelNo), 1);
+    for (const engine::Log::Line& line : log.lines()) EXPECT_FALSE(line.error) << line.text;
 }
 
 // Tampered stored values: the kite number outside the garage dresses the kite as kite 1, odd

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Camera.h"
 #include "engine/Window.h"
 #include "engine/render/DrawList.h"
@@ -9,6 +12,23 @@
 #include "engine/render/TextureCache.h"
 
 namespace engine {
+
+namespace {
+// How many halvings of its texture a shape can take: about one texel per pixel on screen.
+int DetailLevel(const DrawItem& item, const TextureRegion& texture) {
+    glm::vec2 lo(1e30f), hi(-1e30f), uvLo(1e30f), uvHi(-1e30f);
+    for (const ViewVertex& v : item.corners) {
+        lo = glm::min(lo, glm::vec2(v.position));
+        hi = glm::max(hi, glm::vec2(v.position));
+        uvLo = glm::min(uvLo, v.uv);
+        uvHi = glm::max(uvHi, v.uv);
+    }
+    const glm::vec2 pixels = glm::max(hi - lo, glm::vec2(1.0f));
+    const glm::vec2 texels = (uvHi - uvLo) * glm::vec2(texture.width, texture.height);
+    const float perPixel = std::min(texels.x / pixels.x, texels.y / pixels.y);
+    return perPixel <= 1.5f ? 0 : std::clamp(int(std::log2(perPixel / 1.5f)) + 1, 0, TextureCache::kMaxLevel);
+}
+}  // namespace
 
 SceneRenderer::~SceneRenderer() {
     if (skyCache_) SDL_DestroyTexture(skyCache_);
@@ -32,7 +52,13 @@ void SceneRenderer::Render() {
     std::vector<const void*> keys;
     regions.reserve(items.size());
     for (const DrawItem& item : items) {
-        regions.push_back(item.texture.empty() ? textures.White() : textures.Region(item.texture));
+        if (item.texture.empty()) {
+            regions.push_back(textures.White());
+        } else {
+            const TextureRegion full = textures.Region(item.texture);
+            const int level = full.texture == textures.White().texture ? 0 : DetailLevel(item, full);
+            regions.push_back(level == 0 ? full : textures.Region(item.texture, level));
+        }
         keys.push_back(regions.back().texture);
     }
     for (size_t index : BatchOrder(items, keys)) {

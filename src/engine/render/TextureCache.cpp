@@ -71,29 +71,32 @@ SDL_Renderer* TextureCache::renderer() {
     return r;
 }
 
-SDL_Texture* TextureCache::Get(const std::string& file) {
+SDL_Texture* TextureCache::Get(const std::string& file, int level) {
     SDL_Renderer* r = renderer();
     if (!r) return nullptr;
-    auto it = textures_.find(file);
+    level = std::clamp(level, 0, kMaxLevel);
+    const std::string key = level == 0 ? file : file + "#" + std::to_string(level);
+    auto it = textures_.find(key);
     if (it != textures_.end()) return it->second;
+    if (level > 0 && IsPlaceholder(Get(file))) return placeholder_;
     const std::string path = AssetPath(file);
-    SDL_Texture* texture = Load(r, path);
+    SDL_Texture* texture = Load(r, path, level);
     if (!texture) {
         Log::Error("Texture: cannot read '" + path + "' (" + IMG_GetError() + "); showing a placeholder");
         texture = Placeholder(r);
     }
-    textures_.emplace(file, texture);
+    textures_.emplace(key, texture);
     return texture;
 }
 
-TextureRegion TextureCache::Region(const std::string& file) {
+TextureRegion TextureCache::Region(const std::string& file, int level) {
     SDL_Renderer* r = renderer();
     if (!r) return {};
     if (!atlasBuilt_) BuildAtlas(r);
     auto it = regions_.find(file);
     if (it != regions_.end()) return it->second;
     TextureRegion own;
-    own.texture = Get(file);
+    own.texture = Get(file, level);
     if (own.texture) SDL_QueryTexture(own.texture, nullptr, nullptr, &own.width, &own.height);
     return own;
 }
@@ -166,12 +169,23 @@ void TextureCache::BuildAtlas(SDL_Renderer* r) {
     for (Packed& p : pictures) SDL_FreeSurface(p.surface);
 }
 
-SDL_Texture* TextureCache::Load(SDL_Renderer* r, const std::string& path) {
+SDL_Texture* TextureCache::Load(SDL_Renderer* r, const std::string& path, int level) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) return nullptr;
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!surface) return nullptr;
+    // A smaller copy for surfaces seen from afar: without mipmaps, a full-size texture shimmers there.
+    if (level > 0) {
+        SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(
+            0, std::max(1, surface->w >> level), std::max(1, surface->h >> level), 32, SDL_PIXELFORMAT_RGBA32);
+        if (small && SDL_SoftStretchLinear(surface, nullptr, small, nullptr) == 0) {
+            SDL_FreeSurface(surface);
+            surface = small;
+        } else if (small) {
+            SDL_FreeSurface(small);
+        }
+    }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(r, surface);
     if (texture) {
         // Opaque pictures (skies, grounds) skip blending: much cheaper on a software GPU.

@@ -30,15 +30,18 @@ public:
     explicit TextureCache(Engine& engine) : engine_(engine) {}
     ~TextureCache() override;
 
-    SDL_Texture* Get(const std::string& file);      // a texture of its own; nullptr only when there is no renderer
-    TextureRegion Region(const std::string& file);  // in the atlas when the file is one of its folders
-    TextureRegion White();                          // a plain white patch of the atlas
+    static constexpr int kMaxLevel = 3;  // smaller copies: half, quarter, eighth size
+    // A texture of its own (level > 0: a copy that many halvings smaller); nullptr only without a renderer.
+    SDL_Texture* Get(const std::string& file, int level = 0);
+    // In the atlas when the file is one of its folders (the atlas has no smaller copies).
+    TextureRegion Region(const std::string& file, int level = 0);
+    TextureRegion White();  // a plain white patch of the atlas
     bool IsPlaceholder(SDL_Texture* texture) const { return texture != nullptr && texture == placeholder_; }
     void Clear();  // frees every texture (the renderer is going away)
 
 private:
     SDL_Renderer* renderer();
-    static SDL_Texture* Load(SDL_Renderer* renderer, const std::string& path);
+    static SDL_Texture* Load(SDL_Renderer* renderer, const std::string& path, int level);
     SDL_Texture* Placeholder(SDL_Renderer* renderer);
     void BuildAtlas(SDL_Renderer* renderer);
 

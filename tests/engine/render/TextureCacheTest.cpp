@@ -39,7 +39,15 @@ TEST(TextureCache, MissingFileLogsOnceAndShowsThePlaceholder) {
     const TextureRegion sky = cache.Region("sky/sky_1.png");
     EXPECT_NE(sky.texture, kite.texture);
     EXPECT_EQ(sky.width, 512);
-    EXPECT_EQ(log.lines().size(), 2u);
+    // Smaller copies for far surfaces: each level halves the picture; a missing file has none.
+    const TextureRegion quarter = cache.Region("sky/sky_1.png", 2);
+    EXPECT_NE(quarter.texture, sky.texture);
+    EXPECT_EQ(quarter.width, 128);
+    EXPECT_EQ(quarter.height, 64);
+    EXPECT_EQ(cache.Region("sky/sky_1.png", 2).texture, quarter.texture);
+    EXPECT_TRUE(cache.IsPlaceholder(cache.Get("env/none.png", 1)));
+    EXPECT_EQ(log.Count("env/none.png"), 1);
+    EXPECT_EQ(log.lines().size(), 3u);
 }
 
 }  // namespace

@@ -224,14 +224,15 @@ void AddLevelCompletePanel(engine::Scene& scene, engine::GameObject& canvas, gam
 void AddRateDialog(engine::Scene& scene, engine::GameObject& canvas, game::PlayArea& area) {
     engine::GameObject& layer = ui::Layer(scene, "Rate_Dialog", ui::kShade, false, &canvas);
     auto* store = layer.AddComponent<game::ShareApp_Rate_MoreGame>();
-    engine::GameObject& box = PanelBox(scene, layer, "Rate_Box", {820.0f, 600.0f}, "LOVE THE GAME?", ui::kGold);
-    ui::Label(scene, &box, "Rate_Text", "Tell us with five stars!", {{0.5f, 0.0f}, {0.0f, 200.0f}, {760.0f, 70.0f}},
+    // It opens over the level-complete panel: as big, so none of that panel's title shows round its edge.
+    engine::GameObject& box = PanelBox(scene, layer, "Rate_Box", {960.0f, 740.0f}, "LOVE THE GAME?", ui::kGold);
+    ui::Label(scene, &box, "Rate_Text", "Tell us with five stars!", {{0.5f, 0.0f}, {0.0f, 230.0f}, {860.0f, 70.0f}},
               50.0f);
-    Stars(scene, box, "Rate_Star", 5, 310.0f, 96.0f);
+    Stars(scene, box, "Rate_Star", 5, 370.0f, 110.0f);
     engine::GameObject* dialog = &layer;
-    WideButton(scene, &box, "Rate_Later", "LATER", {{0.5f, 1.0f}, {-195.0f, -110.0f}, {350.0f, 110.0f}},
+    WideButton(scene, &box, "Rate_Later", "LATER", {{0.5f, 1.0f}, {-200.0f, -130.0f}, {360.0f, 120.0f}},
                [dialog] { dialog->SetActive(false); });
-    WideButton(scene, &box, "Rate_Now", "RATE NOW", {{0.5f, 1.0f}, {195.0f, -110.0f}, {350.0f, 110.0f}},
+    WideButton(scene, &box, "Rate_Now", "RATE NOW", {{0.5f, 1.0f}, {200.0f, -130.0f}, {360.0f, 120.0f}},
                [dialog, store] {
                    store->BT_RateUS();
                    dialog->SetActive(false);

@@ -225,6 +225,8 @@ void AddRateDialog(engine::Scene& scene, engine::GameObject& canvas, game::PlayA
     engine::GameObject& layer = ui::Layer(scene, "Rate_Dialog", ui::kShade, false, &canvas);
     auto* store = layer.AddComponent<game::ShareApp_Rate_MoreGame>();
     // It opens over the level-complete panel: as big, so none of that panel's title shows round its edge.
+    // A second layer of the (slightly see-through) panel under it, so the panel beneath does not show through.
+    ui::Picture(scene, &layer, "Rate_Box_Backing", "ui/panel.png", {{0.5f, 0.5f}, {0.0f, 0.0f}, {960.0f, 740.0f}});
     engine::GameObject& box = PanelBox(scene, layer, "Rate_Box", {960.0f, 740.0f}, "LOVE THE GAME?", ui::kGold);
     ui::Label(scene, &box, "Rate_Text", "Tell us with five stars!", {{0.5f, 0.0f}, {0.0f, 230.0f}, {860.0f, 70.0f}},
               50.0f);

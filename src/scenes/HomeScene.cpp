@@ -134,7 +134,8 @@ void AddHomePanel(Scene& scene, HomeParts& parts) {
     GameObject& panel = Group(scene, "Home_Panel", parts.canvas);
     parts.homePanel = &panel;
     home->HomeScree_Pannel = &panel;
-    AddImage(scene, "Logo", &panel, {{0.5f, 0.0f}, {0.0f, 30.0f}, {720.0f, 300.0f}}, "ui/logo.png");
+    // Narrow enough to clear the level plate on the left in a 4:3 window too.
+    AddImage(scene, "Logo", &panel, {{0.5f, 0.0f}, {0.0f, 30.0f}, {580.0f, 242.0f}}, "ui/logo.png");
     home->TotalCoin_TXT = &AddCoinBar(scene, "Coins", &panel, {{1.0f, 0.0f}, {-40.0f, 40.0f}, {300.0f, 80.0f}});
     engine::Text& credit =
         AddText(scene, "Coin_Credit", &panel, {{1.0f, 0.0f}, {-40.0f, 128.0f}, {300.0f, 60.0f}}, "", 48.0f, ui::kGold);

@@ -229,7 +229,7 @@ SKIES = {
     4: dict(  # stormy teal
         stops=[(0.0, hexc("17393f")), (0.5, hexc("2f6f73")), (1.0, hexc("93bfb2"))],
         sun=(0.5, 0.35, hexc("d8f3ea"), 0.0, 0.18),
-        cloud_lit=hexc("9fb8b6"), cloud_dark=hexc("2a4044"), cover=0.42, band=(0.0, 0.7), stars=0,
+        cloud_lit=hexc("a3bcb9"), cloud_dark=hexc("46686b"), cover=0.42, band=(0.0, 0.7), stars=0,
     ),
 }
 

@@ -19,7 +19,8 @@ void Joystick::Push(glm::vec2 d) {
     input.SetAxis(horizontalAxis, d.x);
     input.SetAxis(verticalAxis, d.y);
     if (GameObject* h = handle.get())
-        if (auto* w = h->GetComponent<Widget>()) w->position = {d.x * size.x * 0.5f, -d.y * size.y * 0.5f};
+        if (auto* w = h->GetComponent<Widget>())
+            w->position = glm::vec2(d.x * size.x, -d.y * size.y) * (0.5f * handleRange);
     // The arrow keeps its last direction when the stick is let go.
     if (d.x == 0.0f && d.y == 0.0f) return;
     if (GameObject* arrow = indicator.get()) {

@@ -70,5 +70,25 @@ TEST_F(JoystickTest, AFingerDragsTheStickAndLiftingRecentresIt) {
     EXPECT_FLOAT_EQ(Axis("Horizontal"), 0.0f);
 }
 
+// The knob goes with the finger as far as a full deflection, and no further.
+TEST_F(JoystickTest, TheKnobTravelsTheHandleRange) {
+    auto* knob = engine.scene().CreateObject("Knob", &stick->gameObject()).AddComponent<Widget>();
+    stick->handle = &knob->gameObject();
+    struct Case {
+        float range;
+        glm::vec2 push, at;
+    } cases[] = {{1.0f, {1, 0}, {150, 0}},
+                 {0.6f, {1, 0}, {90, 0}},
+                 {0.6f, {0, 1}, {0, -90}},
+                 {0.6f, {-0.5f, 0}, {-45, 0}},
+                 {0.6f, {0, 0}, {0, 0}}};
+    for (const Case& c : cases) {
+        stick->handleRange = c.range;
+        stick->Push(c.push);
+        EXPECT_NEAR(knob->position.x, c.at.x, 1e-3f) << c.range << ": " << c.push.x << "," << c.push.y;
+        EXPECT_NEAR(knob->position.y, c.at.y, 1e-3f) << c.range << ": " << c.push.x << "," << c.push.y;
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -322,10 +322,10 @@ void AddDialogs(Scene& scene, HomeParts& parts) {
     home->Quit_Dialog = &AddQuestion(scene, parts.canvas, "Quit_Dialog", "QUIT?", "Leave the kite festival?", "YES",
                                      On(home, [](game::HomeScreen& h) { h.BT_Quit(); }), "NO");
     home->Rate_Dialog = &AddQuestion(scene, parts.canvas, "Rate_Dialog", "ENJOYING KITE DUEL?",
-                                     "A few stars help other kite flyers find us.", "RATE",
+                                     "A few stars help\nother kite flyers find us.", "RATE",
                                      On(parts.links, [](game::ShareApp_Rate_MoreGame& l) { l.BT_RateUS(); }), "LATER");
     home->WatchVideo_Dialog = &AddQuestion(
-        scene, parts.canvas, "WatchVideo_Dialog", "FREE SPIN", "Watch a short video to earn a free spin of the wheel.",
+        scene, parts.canvas, "WatchVideo_Dialog", "FREE SPIN", "Watch a short video\nto earn a free spin of the wheel.",
         "WATCH", On(parts.wheel, [](game::FortuneWheelManager& w) { w.WatchVideo_FreeSpin(); }), "CLOSE");
 }
 
@@ -481,8 +481,9 @@ void BuildHome(Scene& scene) {
     GameObject& settings = AddSettings(scene, parts);
     GameObject& bonusPanel = AddDailyBonus(scene, parts);
     AddSideButtons(scene, parts, &settings, &bonusPanel);
+    // Just above the play button, in the open sky, where it covers nothing the player may want to press.
     engine::Text& notice = AddText(scene, "Share_Notice", parts.canvas,
-                                   {{0.5f, 1.0f}, {0.0f, -330.0f}, {1000.0f, 70.0f}}, "", 44.0f, ui::kGold);
+                                   {{0.5f, 1.0f}, {0.0f, -440.0f}, {1000.0f, 70.0f}}, "", 44.0f, ui::kGold);
     notice.gameObject().SetActive(false);
     parts.links->Share_Notice = &notice.gameObject();
     parts.links->Share_Notice_TXT = &notice;

@@ -250,7 +250,7 @@ void AddBuyDialog(Scene& scene, HomeParts& parts) {
     GameObject& dialog = AddDialog(scene, "Buy_Confirm_Dialog", parts.canvas, {760.0f, 460.0f}, "BUY KITE?", &body);
     home->Buy_Conf_Dialog = &dialog;
     AddText(scene, "Buy_Question", body, {{0.5f, 0.5f}, {0.0f, -30.0f}, {680.0f, 120.0f}},
-            "Spend your coins on this kite?", 44.0f);
+            "Spend your coins\non this kite?", 44.0f);
     AddButton(scene, "Buy_Yes_Button", body, {{0.5f, 1.0f}, {-170.0f, -40.0f}, {280.0f, 110.0f}}, "ui/button.png",
               kGreen, "YES", "", Both(On(home, [](game::HomeScreen& h) { h.Kite_Buy_YES(); }), Show(&dialog, false)));
     AddButton(scene, "Buy_No_Button", body, {{0.5f, 1.0f}, {170.0f, -40.0f}, {280.0f, 110.0f}}, "ui/button.png", kRed,

@@ -20,6 +20,7 @@
 #include "game/flight/AI_Spawing.h"
 #include "game/flight/Detect_Patch.h"
 #include "game/flight/Drow_Line.h"
+#include "game/flight/Far_Kite_Size.h"
 #include "game/flight/Follow_Kite.h"
 #include "game/flight/Key_Tap.h"
 #include "game/flight/Kite_Fly.h"
@@ -78,12 +79,15 @@ Materials GarageMaterials() {
     return list;
 }
 
-engine::Renderer& KiteShape(engine::GameObject& object) {
+engine::Renderer& KiteShape(engine::GameObject& object, engine::GameObject* viewer) {
     auto* shape = object.AddComponent<engine::Renderer>();
     shape->shape = engine::Renderer::Shape::Diamond;
-    // Big enough to be made out 100 units away.
     shape->size = {3.0f, 3.0f};
     shape->SetMaterial(engine::Material::Make("Kite_Default"));
+    // Drawn up to twice as big beyond 40 units, so a kite at the end of a 2000 m string is still a kite.
+    auto* far = object.AddComponent<game::Far_Kite_Size>();
+    far->Viewer = viewer;
+    far->size = shape->size.x;
     return *shape;
 }
 
@@ -113,8 +117,9 @@ engine::Animation::Clip HipHop() {
 
 // The opponent template: the set at the slot, its anchor with the string volume, the kite with its
 // dancing body, and the drawn string.
-game::AI_Spawing::Template OpponentTemplate(std::shared_ptr<const Materials> looks) {
-    return [looks](engine::Scene& scene) -> engine::GameObject& {
+game::AI_Spawing::Template OpponentTemplate(std::shared_ptr<const Materials> looks,
+                                            engine::Ref<engine::GameObject> viewer) {
+    return [looks, viewer](engine::Scene& scene) -> engine::GameObject& {
         engine::GameObject& root = scene.CreateObject("AI_Kite_Set");
         engine::GameObject& anchor = scene.CreateObject("AI_StartPOS", &root);
         anchor.SetTag("AI_Kite_Dori");
@@ -126,7 +131,7 @@ game::AI_Spawing::Template OpponentTemplate(std::shared_ptr<const Materials> loo
         engine::GameObject& kite = scene.CreateObject("AI_Kite", &root);
         kite.transform().SetLocalPosition(kOpponentKiteStart);
         engine::GameObject& body = scene.CreateObject("AI_Kite_Body", &kite);
-        KiteShape(body);
+        KiteShape(body, viewer.get());
         body.AddComponent<game::Material_AI_Player>()->AI_Mat = *looks;
         auto* dance = body.AddComponent<engine::Animation>();
         dance->AddClip("HipHop", HipHop());
@@ -157,7 +162,7 @@ void AddPlayer(engine::Scene& scene, KiteFlyObjects& out) {
 
     engine::GameObject& kite = scene.CreateObject("Player_Kite");
     kite.AddComponent<engine::RigidBody>()->useGravity = false;
-    KiteShape(kite);
+    KiteShape(kite, out.camera);
     auto* dress = kite.AddComponent<game::Texture_Change>();
     dress->PlayerKite = true;
     dress->Kite_Mat = GarageMaterials();
@@ -186,7 +191,7 @@ void AddSlots(engine::Scene& scene, KiteFlyObjects& out) {
         engine::GameObject& spawner = scene.CreateObject("AI_Spawner_" + std::to_string(++n), out.world);
         spawner.transform().SetPosition(slot.at);
         spawner.transform().SetEulerAngles({0.0f, slot.yaw, 0.0f});
-        spawner.AddComponent<game::AI_Spawing>()->prefab = OpponentTemplate(looks);
+        spawner.AddComponent<game::AI_Spawing>()->prefab = OpponentTemplate(looks, out.camera);
         out.spawners.push_back(&spawner);
     }
 }
@@ -200,7 +205,7 @@ void AddCanvas(engine::Scene& scene, KiteFlyObjects& out) {
     out.hud = &hud;
 }
 
-// The string length on the right, where the thumb rests; the readout just above it.
+// The string length on the right, where the thumb rests; the readout above it, clear of the thumb at the top.
 void AddStringControl(engine::Scene& scene, KiteFlyObjects& out) {
     engine::Slider& slider =
         ui::ValueSlider(scene, out.hud, "KiteFly_Slider", {{1.0f, 0.5f}, {-110.0f, 40.0f}, {90.0f, 620.0f}});
@@ -212,7 +217,7 @@ void AddStringControl(engine::Scene& scene, KiteFlyObjects& out) {
     // Long enough at the start to reach the nearer opponents' strings.
     slider.SetValue(800.0f);
     engine::Text& readout = ui::Label(scene, out.hud, "Distance_TXT", "0<size=20>mtr</size>",
-                                      {{1.0f, 0.5f}, {-170.0f, -320.0f}, {260.0f, 70.0f}}, 56.0f);
+                                      {{1.0f, 0.5f}, {-170.0f, -395.0f}, {260.0f, 70.0f}}, 56.0f);
     // Its right end stays put: the long lengths of a falling kite grow towards the middle.
     readout.align = engine::Text::Align::Right;
     out.kiteFly->KiteFly_Slider = &slider;

@@ -679,7 +679,7 @@ def panel_fill(x, y):
         return mix(hexc("ffe08a"), hexc("d98a1a"), y / 256)
     if d > -10:
         return hexc("3b1f4a")
-    c = mix(hexc("3c2f7a", 0.94), hexc("241b4d", 0.94), y / 256)
+    c = mix(hexc("3c2f7a"), hexc("241b4d"), y / 256)
     return c
 
 

@@ -17,6 +17,8 @@ namespace {
 
 constexpr float kMaxAffineErrorPixels = 6.0f;
 constexpr int kMaxSplits = 4;
+// Half the least width of a string on screen, in pixels.
+constexpr float kMinHalfWidth = 0.6f;
 
 template <typename T, typename F>
 void ForEachEnabled(Engine& engine, F&& f) {
@@ -179,15 +181,28 @@ private:
         dir /= length;
         const glm::vec2 side(-dir.y, dir.x);
         // Never thinner than about a pixel, so a far string stays visible.
-        const float ha = std::max(0.6f, wa * 0.5f * projection_.pixelsPerUnitAt(va.z));
-        const float hb = std::max(0.6f, wb * 0.5f * projection_.pixelsPerUnitAt(vb.z));
-        DrawItem item;
-        item.depth = (va.z + vb.z) * 0.5f;
-        item.corners = {ViewVertex{{sa.x + side.x * ha, sa.y + side.y * ha, va.z}, {0, 0}, ca},
-                        ViewVertex{{sb.x + side.x * hb, sb.y + side.y * hb, vb.z}, {0, 0}, cb},
-                        ViewVertex{{sb.x - side.x * hb, sb.y - side.y * hb, vb.z}, {0, 0}, cb},
-                        ViewVertex{{sa.x - side.x * ha, sa.y - side.y * ha, va.z}, {0, 0}, ca}};
-        items.push_back(std::move(item));
+        const float ha = std::max(kMinHalfWidth, wa * 0.5f * projection_.pixelsPerUnitAt(va.z));
+        const float hb = std::max(kMinHalfWidth, wb * 0.5f * projection_.pixelsPerUnitAt(vb.z));
+        // SDL fills by pixel centres without smoothing: a strip a pixel or two wide breaks into dashes
+        // along a slant and grows in steps. A solid core with a pixel-wide fringe fading to clear on
+        // each side covers every pixel it crosses and keeps its apparent width.
+        const float coreA = std::max(ha - 0.5f, 0.0f), coreB = std::max(hb - 0.5f, 0.0f);
+        const float depth = (va.z + vb.z) * 0.5f;
+        auto at = [&](glm::vec3 s, float offset, glm::vec4 c) {
+            return ViewVertex{{s.x + side.x * offset, s.y + side.y * offset, s.z}, {0, 0}, c};
+        };
+        const glm::vec4 clearA(glm::vec3(ca), 0.0f), clearB(glm::vec3(cb), 0.0f);
+        items.push_back(
+            DrawItem{{at(sa, coreA + 1.0f, clearA), at(sb, coreB + 1.0f, clearB), at(sb, coreB, cb), at(sa, coreA, ca)},
+                     std::string(),
+                     depth});
+        if (coreA > 0.0f || coreB > 0.0f)
+            items.push_back(DrawItem{
+                {at(sa, coreA, ca), at(sb, coreB, cb), at(sb, -coreB, cb), at(sa, -coreA, ca)}, std::string(), depth});
+        items.push_back(DrawItem{
+            {at(sa, -coreA, ca), at(sb, -coreB, cb), at(sb, -coreB - 1.0f, clearB), at(sa, -coreA - 1.0f, clearA)},
+            std::string(),
+            depth});
     }
 
     const Projection& projection_;

@@ -110,25 +110,97 @@ TEST(DrawList, SortsFarToNearAndSkipsWhatIsHidden) {
     EXPECT_NEAR(nearKite.corners[2].position.y - nearKite.corners[0].position.y, 103.9f, 0.5f);
 }
 
-TEST(DrawList, StringsAreStripsAtLeastAPixelWide) {
+// One drawn piece of a string, seen across: the centre and the half width (fringe included) at its
+// two ends. A piece is the run of items at one depth: fringe, core (when wider than the fringes), fringe.
+struct Piece {
+    glm::vec2 centreA, centreB;
+    float halfA, halfB;
+    float coreAlpha, edgeAlpha;
+};
+
+std::vector<Piece> Pieces(const std::vector<DrawItem>& items) {
+    std::vector<Piece> pieces;
+    for (size_t i = 0; i < items.size();) {
+        size_t j = i;
+        while (j < items.size() && items[j].depth == items[i].depth) ++j;
+        const DrawItem& left = items[i];
+        const DrawItem& right = items[j - 1];
+        EXPECT_GE(j - i, 2u);
+        auto xy = [](const ViewVertex& v) { return glm::vec2(v.position); };
+        pieces.push_back(Piece{(xy(left.corners[0]) + xy(right.corners[3])) * 0.5f,
+                               (xy(left.corners[1]) + xy(right.corners[2])) * 0.5f,
+                               glm::distance(xy(left.corners[0]), xy(right.corners[3])) * 0.5f,
+                               glm::distance(xy(left.corners[1]), xy(right.corners[2])) * 0.5f, left.corners[3].color.a,
+                               left.corners[0].color.a});
+        i = j;
+    }
+    return pieces;
+}
+
+// Each piece ends where the next nearer one starts, at the same width: no break, no offset.
+void ExpectContinuous(const std::vector<Piece>& pieces) {
+    for (size_t k = 1; k < pieces.size(); ++k) {
+        EXPECT_NEAR(glm::distance(pieces[k].centreB, pieces[k - 1].centreA), 0.0f, 1e-2f) << "after piece " << k;
+        EXPECT_NEAR(pieces[k].halfB, pieces[k - 1].halfA, 1e-2f) << "after piece " << k;
+    }
+}
+
+TEST(DrawList, StringsAreSoftEdgedStripsWiderThanAPixel) {
     Engine engine;
     Scene& scene = engine.scene();
     scene.CreateObject("Cam").AddComponent<Camera>();
     auto* line = scene.CreateObject("String").AddComponent<LineRenderer>();
     line->SetPosition(0, {0, -1, 2});
-    line->SetPosition(1, {0, 5, 80});
+    line->SetPosition(1, {30, 5, 80});  // far and slanting: thinner than a pixel without the least width
     line->startColor = {1, 0, 0, 1};
     line->endColor = {0, 0, 1, 1};
     auto items = CollectDrawItems(engine, Projection::Of(*FindCamera(engine), 800, 600));
-    ASSERT_EQ(items.size(), 8u);  // in pieces along its length
-    for (const DrawItem& piece : items) {
-        ASSERT_EQ(piece.corners.size(), 4u);
-        const float width = glm::length(glm::vec2(piece.corners[0].position - piece.corners[3].position));
-        EXPECT_GE(width, 1.19f);
+    const std::vector<Piece> pieces = Pieces(items);
+    ASSERT_EQ(pieces.size(), 8u);  // in pieces along its length
+    for (const Piece& piece : pieces) {
+        // A solid middle fading to clear over a pixel each side: every pixel it crosses gets some of it.
+        EXPECT_GE(piece.halfA, 1.09f);
+        EXPECT_GE(piece.halfB, 1.09f);
+        EXPECT_FLOAT_EQ(piece.coreAlpha, 1.0f);
+        EXPECT_FLOAT_EQ(piece.edgeAlpha, 0.0f);
     }
+    ExpectContinuous(pieces);
+    // The near end is a wide strip with a solid core between its fringes.
+    size_t nearest = 0;
+    while (nearest < items.size() && items[nearest].depth != items.back().depth) ++nearest;
+    EXPECT_EQ(items.size() - nearest, 3u);
     // Colours run from the start colour (near the camera, drawn last) to the end colour.
-    EXPECT_NEAR(items.back().corners[0].color.r, 1.0f, 1e-5f);
-    EXPECT_NEAR(items.front().corners[1].color.b, 1.0f, 1e-5f);
+    EXPECT_NEAR(items.back().corners[3].color.r, 1.0f, 1e-5f);
+    EXPECT_NEAR(items.front().corners[2].color.b, 1.0f, 1e-5f);
+}
+
+TEST(DrawList, StringThroughTheNearPlaneIsOneStripEndingAtTheCut) {
+    Engine engine;
+    Scene& scene = engine.scene();
+    scene.CreateObject("Cam").AddComponent<Camera>();  // at the origin, near plane at 0.3
+    auto* line = scene.CreateObject("String").AddComponent<LineRenderer>();
+    const glm::vec3 behind{0.5f, -2.0f, -3.0f}, ahead{2.0f, 3.0f, 16.0f};
+    line->SetPosition(0, behind);
+    line->SetPosition(1, ahead);
+    line->startWidth = 0.02f;
+    line->endWidth = 0.2f;
+    const Projection projection = Projection::Of(*FindCamera(engine), 800, 600);
+    const std::vector<Piece> pieces = Pieces(CollectDrawItems(engine, projection));
+    // The first eighth lies wholly behind the camera; the second is cut.
+    ASSERT_EQ(pieces.size(), 7u);
+    ExpectContinuous(pieces);
+    const float t = (projection.nearClip() - behind.z) / (ahead.z - behind.z);
+    const glm::vec3 cut = projection.ToScreen(glm::mix(behind, ahead, t));
+    EXPECT_NEAR(pieces.back().centreA.x, cut.x, 0.05f);
+    EXPECT_NEAR(pieces.back().centreA.y, cut.y, 0.05f);
+    // Its width there is the string's at that depth, fringe included.
+    const float half =
+        glm::mix(line->startWidth, line->endWidth, t) * 0.5f * projection.pixelsPerUnitAt(projection.nearClip());
+    EXPECT_NEAR(pieces.back().halfA, half + 0.5f, 0.05f);
+    // The far end is where the string ends.
+    const glm::vec3 end = projection.ToScreen(projection.ToView(ahead));
+    EXPECT_NEAR(pieces.front().centreB.x, end.x, 0.05f);
+    EXPECT_NEAR(pieces.front().centreB.y, end.y, 0.05f);
 }
 
 TEST(DrawList, TiledGroundIsCutIntoOneCellPerRepeat) {

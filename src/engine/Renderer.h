@@ -15,6 +15,8 @@ public:
 
     Shape shape = Shape::Quad;
     glm::vec2 size{1.0f, 1.0f};  // world units, before the object's scale
+    // Never moves (scenery): drawn with the sky into a background that is kept while the view holds.
+    bool isStatic = false;
 
     const std::vector<MaterialRef>& materials() const { return materials_; }
     void SetMaterials(std::vector<MaterialRef> materials) { materials_ = std::move(materials); }

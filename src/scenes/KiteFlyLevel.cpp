@@ -52,6 +52,7 @@ void Quad(engine::Scene& scene, engine::GameObject& parent, const std::string& n
     auto* r = o.AddComponent<engine::Renderer>();
     r->size = size;
     r->SetMaterial(m);
+    r->isStatic = true;
 }
 
 engine::GameObject& Environment(engine::Scene& scene, engine::GameObject* world, int n, glm::vec4 wallTint) {

@@ -50,7 +50,7 @@ public:
         const glm::vec2 screen = projection_.screenSize();
         if (hi.x < 0.0f || hi.y < 0.0f || lo.x > screen.x || lo.y > screen.y) return;
         depth /= float(cut.size());
-        items.push_back(DrawItem{std::move(cut), texture, depth});
+        items.push_back(DrawItem{std::move(cut), texture, depth, addingStatic});
     }
 
     void AddRenderer(const Renderer& r) {
@@ -157,6 +157,7 @@ public:
     }
 
     std::vector<DrawItem> items;
+    bool addingStatic = false;  // items added now come from a static renderer
 
 private:
     void AddStrip(glm::vec3 va, glm::vec3 vb, float wa, float wb, glm::vec4 ca, glm::vec4 cb) {
@@ -220,7 +221,11 @@ Camera* FindCamera(Engine& engine) {
 
 std::vector<DrawItem> CollectDrawItems(Engine& engine, const Projection& projection) {
     Collector collector(projection);
-    ForEachEnabled<Renderer>(engine, [&](Renderer& r) { collector.AddRenderer(r); });
+    ForEachEnabled<Renderer>(engine, [&](Renderer& r) {
+        collector.addingStatic = r.isStatic;
+        collector.AddRenderer(r);
+        collector.addingStatic = false;
+    });
     ForEachEnabled<LineRenderer>(engine, [&](LineRenderer& l) { collector.AddLine(l); });
     ForEachEnabled<ParticleSystem>(engine, [&](ParticleSystem& p) {
         if (!p.uiSpace) collector.AddParticles(p);

@@ -15,6 +15,7 @@ struct DrawItem {
     std::vector<ViewVertex> corners;
     std::string texture;
     float depth = 0.0f;
+    bool isStatic = false;  // from a static renderer: part of the cached background
 };
 
 // The first enabled camera of the scene (then of the persistent objects), or nullptr.

@@ -30,8 +30,36 @@ int DetailLevel(const DrawItem& item, const TextureRegion& texture) {
 }
 }  // namespace
 
+namespace {
+// A fingerprint of the background: the sky, and every corner, texture and colour of the scenery as
+// projected this frame (so a turned camera or a moved window changes it).
+uint64_t BackgroundKey(const MaterialRef& sky, const std::vector<DrawItem>& scenery, int width, int height) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    };
+    mix(&width, sizeof width);
+    mix(&height, sizeof height);
+    if (sky) {
+        mix(sky->texture.data(), sky->texture.size());
+        mix(&sky->color, sizeof sky->color);
+    }
+    for (const DrawItem& item : scenery) {
+        mix(item.texture.data(), item.texture.size());
+        for (const ViewVertex& v : item.corners) {
+            mix(&v.position, sizeof v.position);
+            mix(&v.uv, sizeof v.uv);
+            mix(&v.color, sizeof v.color);
+        }
+    }
+    return h;
+}
+}  // namespace
+
 SceneRenderer::~SceneRenderer() {
     if (skyCache_) SDL_DestroyTexture(skyCache_);
+    if (background_) SDL_DestroyTexture(background_);
 }
 
 void SceneRenderer::Render() {
@@ -40,14 +68,60 @@ void SceneRenderer::Render() {
     Camera* camera = FindCamera(engine_);
     if (!camera) return;
     SDL_Renderer* renderer = window->renderer();
-    DrawSky(renderer, *camera, window->width(), window->height());
-
     const Projection projection = Projection::Of(*camera, window->width(), window->height());
+    std::vector<DrawItem> scenery, moving;
+    for (DrawItem& item : CollectDrawItems(engine_, projection))
+        (item.isStatic ? scenery : moving).push_back(std::move(item));
+    // Scenery lies behind what moves (kites fly above the roof and before the skyline), so it can be
+    // drawn first, once, and copied while the view holds: a software GPU pays for every fill.
+    DrawBackground(renderer, *camera, scenery, window->width(), window->height());
+    DrawItems(renderer, moving);
+}
+
+void SceneRenderer::DrawBackground(SDL_Renderer* renderer, const Camera& camera, const std::vector<DrawItem>& scenery,
+                                   int width, int height) {
+    if (scenery.empty()) {
+        DrawSky(renderer, camera, width, height);
+        return;
+    }
+    // A new renderer has freed the old one's textures, the background among them.
+    if (backgroundOwner_ != renderer) background_ = nullptr;
+    backgroundOwner_ = renderer;
+    const uint64_t key = BackgroundKey(engine_.renderSettings().skybox, scenery, width, height);
+    const SDL_Rect whole{0, 0, width, height};
+    if (background_ && backgroundSize_ == glm::ivec2(width, height) && key == backgroundKey_) {
+        SDL_RenderCopy(renderer, background_, nullptr, &whole);
+        return;
+    }
+    if (!background_ || backgroundSize_ != glm::ivec2(width, height)) {
+        if (background_) SDL_DestroyTexture(background_);
+        background_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        backgroundSize_ = {width, height};
+        if (background_) {
+            SDL_SetTextureBlendMode(background_, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(background_, SDL_ScaleModeNearest);
+        }
+    }
+    SDL_Texture* target = SDL_GetRenderTarget(renderer);
+    if (!background_ || SDL_SetRenderTarget(renderer, background_) != 0) {
+        // No render targets here: draw it all straight to the screen every frame.
+        DrawSky(renderer, camera, width, height);
+        DrawItems(renderer, scenery);
+        backgroundKey_ = 0;
+        return;
+    }
+    DrawSky(renderer, camera, width, height);
+    DrawItems(renderer, scenery);
+    SDL_SetRenderTarget(renderer, target);
+    backgroundKey_ = key;
+    SDL_RenderCopy(renderer, background_, nullptr, &whole);
+}
+
+void SceneRenderer::DrawItems(SDL_Renderer* renderer, const std::vector<DrawItem>& items) {
     TextureCache& textures = engine_.module<TextureCache>();
     GeometryBatch batch(renderer);
     std::vector<glm::vec2> positions, uvs;
     std::vector<glm::vec4> colors;
-    const std::vector<DrawItem> items = CollectDrawItems(engine_, projection);
     std::vector<TextureRegion> regions;
     std::vector<const void*> keys;
     regions.reserve(items.size());

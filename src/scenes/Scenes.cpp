@@ -10,7 +10,7 @@
 namespace scenes {
 
 namespace {
-// Until the game starts elsewhere: a kite on its string against the sky, over the rooftops.
+// A still scene for drawing checks: a kite on its string against the sky, over the rooftops.
 void BuildPlaceholder(engine::Scene& scene) {
     scene.engine().renderSettings().skybox = engine::Material::Make("Sky", "sky/sky_1.png");
     engine::GameObject& cam = scene.CreateObject("Main Camera");

@@ -1,5 +1,6 @@
 #include "game/frontend/Scale_Animation.h"
 
+#include "engine/Engine.h"
 #include "engine/Transform.h"
 
 namespace game {
@@ -16,8 +17,9 @@ void Scale_Animation::OnEnable() { StartRoutine(Delay_Scale()); }
 void Scale_Animation::OnDisable() { StopAllRoutines(); }
 
 void Scale_Animation::Start() {
-    Start_Stop = true;
-    Scale_Ani_Start();
+    Start_Stop = false;
+    // OnEnable has started the pulse unless it was stopped since; a second one would only run in step.
+    if (engine().routines().runningFor(this) == 0) StartRoutine(Delay_Scale());
 }
 
 void Scale_Animation::Scale_Ani_Start() {

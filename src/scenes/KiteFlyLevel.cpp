@@ -119,6 +119,10 @@ engine::Button& RoundButton(engine::Scene& scene, engine::GameObject* parent, co
     return button;
 }
 
+// The two choices side by side at the foot of a panel.
+constexpr Place kLeftChoice{{0.5f, 1.0f}, {-200.0f, -130.0f}, {360.0f, 120.0f}};
+constexpr Place kRightChoice{{0.5f, 1.0f}, {200.0f, -130.0f}, {360.0f, 120.0f}};
+
 engine::Button& WideButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                            const std::string& caption, const Place& place, std::function<void()> action) {
     engine::Button& button = ui::PressButton(scene, parent, name, "ui/button.png", place, Clicked(std::move(action)));
@@ -201,10 +205,8 @@ void AddGameOverPanel(engine::Scene& scene, engine::GameObject& canvas, game::Pl
               52.0f);
     ui::Label(scene, &box, "GameOver_Hint", "Four quick taps win a patch.",
               {{0.5f, 0.0f}, {0.0f, 320.0f}, {800.0f, 60.0f}}, 38.0f, kOffGrey);
-    WideButton(scene, &box, "GameOver_Restart", "TRY AGAIN", {{0.5f, 1.0f}, {-200.0f, -130.0f}, {360.0f, 120.0f}},
-               [&area] { area.BT_Restart(); });
-    WideButton(scene, &box, "GameOver_Home", "HOME", {{0.5f, 1.0f}, {200.0f, -130.0f}, {360.0f, 120.0f}},
-               [&area] { area.BT_HOME(); });
+    WideButton(scene, &box, "GameOver_Restart", "TRY AGAIN", kLeftChoice, [&area] { area.BT_Restart(); });
+    WideButton(scene, &box, "GameOver_Home", "HOME", kRightChoice, [&area] { area.BT_HOME(); });
     area.GameOver_Can = &layer;
 }
 
@@ -215,10 +217,8 @@ void AddLevelCompletePanel(engine::Scene& scene, engine::GameObject& canvas, gam
     ui::Picture(scene, &box, "LevelUP_Coin", "ui/coin.png", {{0.5f, 0.0f}, {-330.0f, 440.0f}, {84.0f, 84.0f}});
     area.LVL_EarnCoin_TXT = &ui::Label(scene, &box, "LVL_EarnCoin_TXT", "EARNED COINS : 0",
                                        {{0.5f, 0.0f}, {40.0f, 440.0f}, {620.0f, 90.0f}}, 54.0f, ui::kGold);
-    WideButton(scene, &box, "LevelUP_Home", "HOME", {{0.5f, 1.0f}, {-200.0f, -130.0f}, {360.0f, 120.0f}},
-               [&area] { area.BT_HOME(); });
-    WideButton(scene, &box, "LevelUP_Next", "NEXT", {{0.5f, 1.0f}, {200.0f, -130.0f}, {360.0f, 120.0f}},
-               [&area] { area.BT_Next(); });
+    WideButton(scene, &box, "LevelUP_Home", "HOME", kLeftChoice, [&area] { area.BT_HOME(); });
+    WideButton(scene, &box, "LevelUP_Next", "NEXT", kRightChoice, [&area] { area.BT_Next(); });
     area.LevelUP_Can = &layer;
 }
 
@@ -233,13 +233,11 @@ void AddRateDialog(engine::Scene& scene, engine::GameObject& canvas, game::PlayA
               50.0f);
     Stars(scene, box, "Rate_Star", 5, 370.0f, 110.0f);
     engine::GameObject* dialog = &layer;
-    WideButton(scene, &box, "Rate_Later", "LATER", {{0.5f, 1.0f}, {-200.0f, -130.0f}, {360.0f, 120.0f}},
-               [dialog] { dialog->SetActive(false); });
-    WideButton(scene, &box, "Rate_Now", "RATE NOW", {{0.5f, 1.0f}, {200.0f, -130.0f}, {360.0f, 120.0f}},
-               [dialog, store] {
-                   store->BT_RateUS();
-                   dialog->SetActive(false);
-               });
+    WideButton(scene, &box, "Rate_Later", "LATER", kLeftChoice, [dialog] { dialog->SetActive(false); });
+    WideButton(scene, &box, "Rate_Now", "RATE NOW", kRightChoice, [dialog, store] {
+        store->BT_RateUS();
+        dialog->SetActive(false);
+    });
     area.Rate_Dialog = &layer;
 }
 

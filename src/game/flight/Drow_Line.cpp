@@ -45,6 +45,8 @@ void Drow_Line::Start() {
     line->material = engine::Material::WithShader("Sprites/Default");
     line->startColor = c1;
     line->endColor = c2;
+    line->startWidth = kWidth;
+    line->endWidth = kWidth;
 }
 
 void Drow_Line::Update() {
@@ -52,8 +54,6 @@ void Drow_Line::Update() {
     if (!line) return;
     if (engine::GameObject* a = Start_POS.get()) line->SetPosition(0, a->transform().position());
     if (engine::GameObject* b = End_POS.get()) line->SetPosition(1, b->transform().position());
-    line->startWidth = kWidth;
-    line->endWidth = kWidth;
 }
 
 }  // namespace game

@@ -28,12 +28,7 @@ protected:
         ai->AI_LINE = line;
         run.Frames(1);
     }
-    glm::vec3 OneFrameFrom(float metres) {
-        const glm::vec3 at{0.0f, 0.0f, metres / 20.0f};
-        kite->transform().SetPosition(at);
-        run.Frames(1);
-        return kite->transform().position() - at;
-    }
+    glm::vec3 OneFrameFrom(float metres) { return MovedInOneFrame(*kite, metres); }
 
     engine::GameObject* set = nullptr;
     engine::GameObject* anchor = nullptr;

@@ -32,6 +32,13 @@ protected:
         o.transform().SetPosition(at);
         return o;
     }
+    // Puts `kite` at `metres` displayed on the string and returns how far one frame moved it.
+    glm::vec3 MovedInOneFrame(engine::GameObject& kite, float metres) {
+        const glm::vec3 at{0.0f, 0.0f, metres / 20.0f};
+        kite.transform().SetPosition(at);
+        run.Frames(1);
+        return kite.transform().position() - at;
+    }
 
     std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
     testing_support::FakeVibration vibration;

@@ -33,13 +33,7 @@ protected:
         fly->Joystic_Rotation = indicator;
         run.Frames(1);  // starts: the kite is put at (0, 0, 2)
     }
-    // Puts the kite at `metres` displayed on the string and returns how far one frame moved it.
-    glm::vec3 OneFrameFrom(float metres) {
-        const glm::vec3 at{0.0f, 0.0f, metres / 20.0f};
-        kite->transform().SetPosition(at);
-        run.Frames(1);
-        return kite->transform().position() - at;
-    }
+    glm::vec3 OneFrameFrom(float metres) { return MovedInOneFrame(*kite, metres); }
 
     engine::GameObject* anchor = nullptr;
     engine::GameObject* kite = nullptr;

@@ -8,19 +8,11 @@
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
 #include "game/common/Progress.h"
+#include "game/common/Shown.h"
 #include "game/common/StoreKeys.h"
 #include "game/frontend/Sound_Manager.h"
 
 namespace game {
-
-namespace {
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (auto* o = object.get()) o->SetActive(shown);
-}
-void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
-    if (auto* t = label.get()) t->text = text;
-}
-}  // namespace
 
 int FortuneWheelManager::PrizeAt(int restingAngle) {
     switch (restingAngle) {

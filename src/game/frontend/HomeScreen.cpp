@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "game/common/OneShotSound.h"
 #include "game/common/Progress.h"
+#include "game/common/Shown.h"
 #include "game/common/StoreKeys.h"
 #include "services/Vibration.h"
 
@@ -14,17 +15,6 @@ namespace game {
 
 namespace {
 constexpr const char* kLoadingScene = "Loading";
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (auto* o = object.get()) o->SetActive(shown);
-}
-bool Shown(const engine::Ref<engine::GameObject>& object) {
-    auto* o = object.get();
-    return o != nullptr && o->activeSelf();
-}
-void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
-    if (auto* t = label.get()) t->text = text;
-}
 }  // namespace
 
 void HomeScreen::Start() {

@@ -10,6 +10,7 @@
 #include "engine/ProgressStore.h"
 #include "game/common/OneShotSound.h"
 #include "game/common/Progress.h"
+#include "game/common/Shown.h"
 #include "game/common/StoreKeys.h"
 #include "game/frontend/Sound_Manager.h"
 #include "services/Vibration.h"
@@ -20,13 +21,6 @@ namespace {
 constexpr const char* kLoadingScene = "Loading";
 constexpr const char* kHomeScene = "Home";
 
-void Show(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (auto* o = object.get()) o->SetActive(on);
-}
-bool Shown(const engine::Ref<engine::GameObject>& object) {
-    auto* o = object.get();
-    return o != nullptr && o->activeSelf();
-}
 // Adds to a stored counter without running past the integer range, whatever the store held.
 void AddToStored(engine::ProgressStore& store, const char* key, long long amount) {
     const long long sum = std::clamp<long long>(store.GetInt(key) + amount, INT_MIN, INT_MAX);
@@ -106,8 +100,8 @@ void PlayArea::ApplyEnvironment() {
                            std::to_string(All_Envi.size()) + "; the scene's own stays");
         return;
     }
-    for (const auto& envi : All_Envi) Show(envi, false);
-    Show(All_Envi[size_t(index)], true);
+    for (const auto& envi : All_Envi) SetShown(envi, false);
+    SetShown(All_Envi[size_t(index)], true);
 }
 
 // ---- Frame step
@@ -167,7 +161,7 @@ engine::Routine PlayArea::Delay_GameOver() {
     co_await Wait(kPanelDelay);
     GET_Envi();
     PayForCutKites(kLossPayMin, kLossPayMax);
-    Show(GameOver_Can, true);
+    SetShown(GameOver_Can, true);
     GameOver_Sound();
     // The native overlay ad would be shown here.
     co_await Wait(kAfterPanelDelay);
@@ -179,7 +173,7 @@ engine::Routine PlayArea::Delay_LevelComplete() {
     GET_Envi();
     const int earned = PayForCutKites(kWinPayMin, kWinPayMax);
     if (auto* text = LVL_EarnCoin_TXT.get()) text->text = "EARNED COINS : " + std::to_string(earned);
-    Show(LevelUP_Can, true);
+    SetShown(LevelUP_Can, true);
     LVL_UP_Sound();
     // The native overlay ad would be shown and the completed level reported here.
     AdvanceLevel();
@@ -217,14 +211,14 @@ void PlayArea::BT_Pause() {
     paused_ = true;
     engine().time().SetTimeScale(0.0f);
     engine().module<engine::Audio>().SetMasterVolume(0.0f);
-    Show(Pause_Can, true);
+    SetShown(Pause_Can, true);
     // The native overlay ad would be shown here.
 }
 
 void PlayArea::BT_Resume() {
     paused_ = false;
     engine().time().SetTimeScale(1.0f);
-    Show(Pause_Can, false);
+    SetShown(Pause_Can, false);
     // The native overlay ad would be hidden here.
     SetMasterVolumeFromSetting();
 }
@@ -235,7 +229,7 @@ bool PlayArea::RateDialogDue() const {
 
 void PlayArea::Check_Rate_Dialog() {
     if (!RateDialogDue()) return;
-    Show(Rate_Dialog, true);
+    SetShown(Rate_Dialog, true);
     if (auto* sound = Sound_Manager::instance) sound->Alert_Open_Sound();
     store().SetInt(keys::kRateDialogOpen, 0);
 }
@@ -280,8 +274,8 @@ void PlayArea::Vibration_On_OFF() {
 }
 
 void PlayArea::ShowVibrationIcons(bool on) {
-    Show(Vibrate_ON, on);
-    Show(Vibrate_Off, !on);
+    SetShown(Vibrate_ON, on);
+    SetShown(Vibrate_Off, !on);
 }
 
 void PlayArea::GameOver_Sound() { PlayOneShot(engine(), Gameover_audio); }

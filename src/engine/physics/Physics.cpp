@@ -129,8 +129,16 @@ int Physics::colliderCount() const { return int(world_->colliders.size()); }
 int Physics::bodyCount() const { return int(world_->bodies.size()); }
 int Physics::overlapCount() const { return int(world_->overlapping.size()); }
 
+template <typename List, typename C>
+int Physics::SlotOf(const List& list, const C& component) {
+    const int index = component.slot_;
+    if (index < 0 || index >= int(list.size()) || list[index]->component != &component) return -1;
+    return index;
+}
+
 template <typename List>
 void Physics::EraseSlot(List& list, int index) {
+    list[index]->component->slot_ = -1;
     std::swap(list[index], list.back());
     list.pop_back();
     if (index < int(list.size())) list[index]->component->slot_ = index;
@@ -147,15 +155,14 @@ void Physics::Add(BoxCollider& collider) {
 }
 
 void Physics::Remove(BoxCollider& collider) {
-    const int index = collider.slot_;
     auto& list = world_->colliders;
-    if (index < 0 || index >= int(list.size()) || list[index]->component != &collider) return;
+    const int index = SlotOf(list, collider);
+    if (index < 0) return;
     ColliderSlot& slot = *list[index];
     if (slot.inWorld) world_->world.removeCollisionObject(&slot.object);
     // Its overlaps end with it; meeting the same box again later is a new enter.
     std::erase_if(world_->overlapping,
                   [id = slot.id](uint64_t key) { return uint32_t(key >> 32) == id || uint32_t(key) == id; });
-    collider.slot_ = -1;
     EraseSlot(list, index);
 }
 
@@ -172,11 +179,10 @@ void Physics::Add(RigidBody& body) {
 }
 
 void Physics::Remove(RigidBody& body) {
-    const int index = body.slot_;
     auto& list = world_->bodies;
-    if (index < 0 || index >= int(list.size()) || list[index]->component != &body) return;
+    const int index = SlotOf(list, body);
+    if (index < 0) return;
     world_->world.removeRigidBody(&list[index]->body);
-    body.slot_ = -1;
     EraseSlot(list, index);
 }
 

@@ -42,6 +42,8 @@ private:
     void StepBodies(float deltaTime);
     void ReportOverlaps();
     void RefreshFilters();
+    template <typename List, typename C>
+    static int SlotOf(const List& list, const C& component);  // -1 when not registered here
     template <typename List>
     static void EraseSlot(List& list, int index);  // swap-remove, keeping the moved one's index right
 

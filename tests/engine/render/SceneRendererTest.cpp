@@ -1,6 +1,6 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "FramePixel.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Renderer.h"
@@ -32,10 +32,7 @@ protected:
 
     // Red and blue of a pixel after one more frame.
     glm::ivec2 RedBlue(int x, int y) {
-        engine.Step(1.0f / 60.0f);
-        Uint32 pixel = 0;
-        const SDL_Rect one{x, y, 1, 1};
-        SDL_RenderReadPixels(window->renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+        const Uint32 pixel = FramePixel(engine, *window, x, y);
         return {int((pixel >> 16) & 0xFF), int(pixel & 0xFF)};
     }
 

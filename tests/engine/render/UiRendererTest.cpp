@@ -1,6 +1,6 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "FramePixel.h"
 #include "engine/GameObject.h"
 #include "engine/Window.h"
 #include "engine/render/TextCache.h"
@@ -31,13 +31,7 @@ protected:
         image->size = size;
         return *image;
     }
-    int Red(int x, int y) {
-        engine.Step(1.0f / 60.0f);
-        Uint32 pixel = 0;
-        const SDL_Rect one{x, y, 1, 1};
-        SDL_RenderReadPixels(window->renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-        return int((pixel >> 16) & 0xFF);
-    }
+    int Red(int x, int y) { return int((FramePixel(engine, *window, x, y) >> 16) & 0xFF); }
 
     Engine engine;
     Window* window = nullptr;

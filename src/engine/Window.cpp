@@ -158,12 +158,22 @@ void Window::Render() {
             SDL_EnableScreenSaver();
     }
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    frameReady_ = false;
 }
 
+void Window::Clear() {
+    if (!renderer_ || frameReady_) return;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    frameReady_ = true;
+}
+
+void Window::WillCoverFrame() { frameReady_ = true; }
+
 void Window::Present() {
-    if (renderer_) SDL_RenderPresent(renderer_);
+    if (!renderer_) return;
+    Clear();  // nothing drew: show black rather than whatever the buffer held
+    SDL_RenderPresent(renderer_);
 }
 
 bool Window::SaveScreenshot(const std::string& path) {

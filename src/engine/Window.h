@@ -22,8 +22,12 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-    void PlatformEvents() override;                // keys, mouse and touch into Input; close quits
-    void Render() override;                        // clears the frame; the drawing modules follow
+    void PlatformEvents() override;  // keys, mouse and touch into Input; close quits
+    void Render() override;          // starts a frame; the drawing modules follow
+    // The frame is cleared once, by the first drawing module that needs it, unless one paints every
+    // pixel first: a software GPU pays for a clear nearly what it pays for a copy.
+    void Clear();
+    void WillCoverFrame();                         // the caller paints every pixel next: no clear needed
     void Present();                                // shows the frame (called after the engine step)
     bool SaveScreenshot(const std::string& path);  // the last drawn frame as PNG
 
@@ -38,6 +42,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     int width_ = 0;
     int height_ = 0;
+    bool frameReady_ = true;  // cleared or about to be covered
 };
 
 }  // namespace engine

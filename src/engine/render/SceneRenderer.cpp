@@ -74,6 +74,8 @@ void SceneRenderer::Render() {
         (item.isStatic ? scenery : moving).push_back(std::move(item));
     // Scenery lies behind what moves (kites fly above the roof and before the skyline), so it can be
     // drawn first, once, and copied while the view holds: a software GPU pays for every fill.
+    // The sky covers the window, so the frame needs no clear.
+    window->WillCoverFrame();
     DrawBackground(renderer, *camera, scenery, window->width(), window->height());
     DrawItems(renderer, moving);
 }

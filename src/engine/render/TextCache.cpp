@@ -18,9 +18,37 @@ TextCache::~TextCache() {
     if (TTF_WasInit()) TTF_Quit();
 }
 
+void TextCache::Free(Entry& entry) {
+    if (entry.own) SDL_DestroyTexture(entry.own);
+    if (entry.pixels) SDL_FreeSurface(entry.pixels);
+    entry.own = nullptr;
+    entry.pixels = nullptr;
+}
+
 void TextCache::Clear() {
-    for (auto& [key, entry] : pieces_) SDL_DestroyTexture(entry.piece.texture);
+    for (auto& [key, entry] : pieces_) Free(entry);
     pieces_.clear();
+}
+
+void TextCache::Show(Entry& entry) {
+    TextureCache& textures = engine_.module<TextureCache>();
+    const bool placed = entry.piece.region.texture && !entry.own;
+    if (placed && entry.generation == textures.placedGeneration()) return;
+    const bool fits = textures.CanPlace(entry.pixels->w, entry.pixels->h);
+    if (entry.own && (!fits || roomFull_)) return;
+    if (entry.own) {
+        // It had no room before, and the room has been cleared since.
+        SDL_DestroyTexture(entry.own);
+        entry.own = nullptr;
+    }
+    if (fits) {
+        entry.generation = textures.placedGeneration();
+        if (textures.Place(entry.pixels, &entry.piece.region)) return;
+        roomFull_ = true;
+    }
+    entry.own = SDL_CreateTextureFromSurface(owner_, entry.pixels);
+    if (entry.own) SDL_SetTextureBlendMode(entry.own, SDL_BLENDMODE_BLEND);
+    entry.piece.region = TextureRegion{entry.own, {0, 0, 1, 1}, entry.pixels->w, entry.pixels->h};
 }
 
 TTF_Font* TextCache::Font(int pixelSize, int outline) {
@@ -60,8 +88,10 @@ TextCache::Piece TextCache::Get(SDL_Renderer* renderer, const std::string& text,
     auto key = std::make_tuple(text, pixelSize, outline, rgb);
     auto it = pieces_.find(key);
     if (it != pieces_.end()) {
-        it->second.lastUsed = frame_;
-        return it->second.piece;
+        Entry& entry = it->second;
+        entry.lastUsed = frame_;
+        Show(entry);
+        return entry.piece;
     }
     TTF_Font* font = Font(pixelSize, 0);
     TTF_Font* rimFont = outline > 0 ? Font(pixelSize, outline) : nullptr;
@@ -82,22 +112,30 @@ TextCache::Piece TextCache::Get(SDL_Renderer* renderer, const std::string& text,
             outline = 0;
         }
     }
-    Piece piece{SDL_CreateTextureFromSurface(renderer, surface), surface->w, surface->h, rimFont ? outline : 0};
-    SDL_FreeSurface(surface);
-    if (!piece.texture) return {};
-    SDL_SetTextureBlendMode(piece.texture, SDL_BLENDMODE_BLEND);
-    pieces_.emplace(key, Entry{piece, frame_});
-    return piece;
+    Entry entry{Piece{{}, surface->w, surface->h, rimFont ? outline : 0}, surface, nullptr, 0, frame_};
+    Show(entry);
+    if (!entry.piece.region.texture) {
+        Free(entry);
+        return {};
+    }
+    return pieces_.emplace(key, entry).first->second.piece;
 }
 
 void TextCache::EndOfFrame() {
     ++frame_;
+    if (roomFull_) {
+        engine_.module<TextureCache>().ForgetPlaced();
+        roomFull_ = false;
+    }
     if (frame_ % 30 != 0) return;
-    std::erase_if(pieces_, [&](auto& entry) {
-        if (frame_ - entry.second.lastUsed <= kKeepFrames) return false;
-        SDL_DestroyTexture(entry.second.piece.texture);
-        return true;
-    });
+    for (auto it = pieces_.begin(); it != pieces_.end();) {
+        if (frame_ - it->second.lastUsed <= kKeepFrames) {
+            ++it;
+            continue;
+        }
+        Free(it->second);
+        it = pieces_.erase(it);
+    }
 }
 
 }  // namespace engine

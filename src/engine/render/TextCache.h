@@ -5,22 +5,26 @@
 #include <tuple>
 
 #include "engine/Engine.h"
+#include "engine/render/TextureCache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
-// Rendered pieces of text (white, so colour is a tint), kept while they are in use. Text that
-// changes every frame (counters) does not pile up: pieces unused for a while are freed.
+// Rendered pieces of text, kept while they are in use. Text that changes every frame (counters) does
+// not pile up: pieces unused for a while are freed. Pieces live in the picture atlas's spare room, so
+// text draws in the same batch as the pictures around it; when the room is full it is cleared between
+// frames and the pieces still in use are placed again (until then a new piece has a texture of its own).
 class TextCache : public Module {
 public:
     static constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
     struct Piece {
-        SDL_Texture* texture = nullptr;
-        int width = 0;  // with the rim
+        TextureRegion region;  // no texture: nothing to draw
+        int width = 0;         // with the rim
         int height = 0;
         int rim = 0;  // pixels of rim on each side
     };
@@ -40,12 +44,18 @@ private:
 
     struct Entry {
         Piece piece;
+        SDL_Surface* pixels = nullptr;  // to place it again
+        SDL_Texture* own = nullptr;     // when it did not fit in the atlas
+        unsigned generation = 0;        // the atlas room it was placed in
         long lastUsed = 0;
     };
+    void Show(Entry& entry);  // places the piece in the atlas, or gives it a texture of its own
+    static void Free(Entry& entry);
     Engine& engine_;
     bool failed_ = false;
     SDL_Renderer* owner_ = nullptr;
     long frame_ = 0;
+    bool roomFull_ = false;  // clear the atlas room at the end of the frame
     std::map<std::pair<int, int>, TTF_Font*> fonts_;
     std::map<std::tuple<std::string, int, int, uint32_t>, Entry> pieces_;
 };

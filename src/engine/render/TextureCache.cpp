@@ -17,6 +17,7 @@ namespace {
 constexpr const char* kAtlasFolders[] = {"ui", "kites"};
 constexpr int kAtlasWidth = 2048;
 constexpr int kGutter = 2;  // pixels repeated around each picture, so filtering never reaches a neighbour
+constexpr int kSpareRows = 1024;
 
 struct Packed {
     std::string file;
@@ -25,7 +26,7 @@ struct Packed {
 };
 
 // Copies src into dst at (x, y) and repeats its outermost pixels into the gutter around it.
-void Place(SDL_Surface* dst, const SDL_Surface* src, int x, int y) {
+void CopyWithGutter(SDL_Surface* dst, const SDL_Surface* src, int x, int y) {
     for (int row = -kGutter; row < src->h + kGutter; ++row) {
         const int sy = std::clamp(row, 0, src->h - 1);
         const auto* in = static_cast<const Uint32*>(src->pixels) + sy * (src->pitch / 4);
@@ -54,6 +55,8 @@ void TextureCache::Clear() {
     atlas_ = nullptr;
     atlasBuilt_ = false;
     regions_.clear();
+    ForgetPlaced();
+    spareTop_ = 0;
     white_ = {};
     if (placeholder_) SDL_DestroyTexture(placeholder_);
     placeholder_ = nullptr;
@@ -140,18 +143,19 @@ void TextureCache::BuildAtlas(SDL_Renderer* r) {
         x += w;
         rowHeight = std::max(rowHeight, h);
     }
-    const int height = y + rowHeight;
-    SDL_Surface* sheet =
-        SDL_CreateRGBSurfaceWithFormat(0, kAtlasWidth, std::max(height, 1), 32, SDL_PIXELFORMAT_RGBA32);
+    spareTop_ = y + rowHeight;
+    const int height = spareTop_ + kSpareRows;
+    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, kAtlasWidth, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (sheet) {
         SDL_FillRect(sheet, nullptr, 0);
         const SDL_Rect white{kGutter, kGutter, kWhite, kWhite};
         SDL_FillRect(sheet, &white, 0xFFFFFFFFu);
-        for (const Packed& p : pictures) Place(sheet, p.surface, p.at.x, p.at.y);
+        for (const Packed& p : pictures) CopyWithGutter(sheet, p.surface, p.at.x, p.at.y);
         atlas_ = SDL_CreateTextureFromSurface(r, sheet);
         SDL_FreeSurface(sheet);
     }
     if (atlas_) {
+        atlasSize_ = {kAtlasWidth, height};
         SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(atlas_, SDL_ScaleModeLinear);
         const float w = float(kAtlasWidth), h = float(height);
@@ -162,11 +166,53 @@ void TextureCache::BuildAtlas(SDL_Renderer* r) {
         const float c = float(kGutter) + kWhite * 0.5f;
         white_ = TextureRegion{atlas_, {c / w, c / h, c / w, c / h}, 1, 1};
         for (const Packed& p : pictures) regions_.emplace(p.file, region(p.at));
-    } else if (sheet || !pictures.empty()) {
+    } else {
         Log::Error(std::string("Texture: cannot build the picture atlas (") + SDL_GetError() +
                    "); pictures load one by one");
     }
     for (Packed& p : pictures) SDL_FreeSurface(p.surface);
+}
+
+// A clear pixel of gutter on each side of a placed picture keeps filtering from bleeding in what lay
+// there before.
+constexpr int kClear = 1;
+
+bool TextureCache::CanPlace(int width, int height) {
+    SDL_Renderer* r = renderer();
+    if (r && !atlasBuilt_) BuildAtlas(r);
+    return atlas_ && width + 2 * kClear <= atlasSize_.x && height + 2 * kClear <= kSpareRows;
+}
+
+bool TextureCache::Place(SDL_Surface* picture, TextureRegion* placed) {
+    if (!picture || !CanPlace(picture->w, picture->h)) return false;
+    const int w = picture->w + 2 * kClear, h = picture->h + 2 * kClear;
+    if (shelf_.x + w > atlasSize_.x) shelf_ = {0, shelf_.y + shelfHeight_}, shelfHeight_ = 0;
+    if (shelf_.y + h > kSpareRows) return false;
+    Uint32 format = 0;
+    SDL_QueryTexture(atlas_, &format, nullptr, nullptr, nullptr);
+    SDL_Surface* padded = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+    if (!padded) return false;
+    SDL_FillRect(padded, nullptr, 0);
+    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_Rect inside{kClear, kClear, picture->w, picture->h};
+    const SDL_Rect at{shelf_.x, spareTop_ + shelf_.y, w, h};
+    const bool ok = SDL_BlitSurface(picture, nullptr, padded, &inside) == 0 &&
+                    SDL_UpdateTexture(atlas_, &at, padded->pixels, padded->pitch) == 0;
+    SDL_FreeSurface(padded);
+    if (!ok) return false;
+    const float aw = float(atlasSize_.x), ah = float(atlasSize_.y);
+    const float left = float(at.x + kClear), top = float(at.y + kClear);
+    *placed = TextureRegion{
+        atlas_, {left / aw, top / ah, (left + picture->w) / aw, (top + picture->h) / ah}, picture->w, picture->h};
+    shelf_.x += w;
+    shelfHeight_ = std::max(shelfHeight_, h);
+    return true;
+}
+
+void TextureCache::ForgetPlaced() {
+    shelf_ = {0, 0};
+    shelfHeight_ = 0;
+    ++placedGeneration_;
 }
 
 SDL_Texture* TextureCache::Load(SDL_Renderer* r, const std::string& path, int level) {

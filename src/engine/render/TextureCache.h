@@ -8,6 +8,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -25,6 +26,7 @@ struct TextureRegion {
 // cannot be read logs one error and is shown as a magenta checker, so that the gap is plain to see.
 // The UI pictures and the kites share one atlas texture (with a white patch for plain shapes), so that
 // a frame's UI and kites go to the GPU in a few calls: a software GPU pays dearly for each texture switch.
+// Below the pictures the atlas keeps room for pictures made while the game runs (text).
 class TextureCache : public Module {
 public:
     explicit TextureCache(Engine& engine) : engine_(engine) {}
@@ -36,6 +38,14 @@ public:
     // In the atlas when the file is one of its folders (the atlas has no smaller copies).
     TextureRegion Region(const std::string& file, int level = 0);
     TextureRegion White();  // a plain white patch of the atlas
+    // Copies a picture into the atlas's spare room; false when it does not fit. The room is handed
+    // out in rows and only ever freed as a whole.
+    bool Place(SDL_Surface* picture, TextureRegion* placed);
+    bool CanPlace(int width, int height);  // whether a picture that big fits the empty room
+    // Frees the spare room (call between frames: what is drawn this frame may still use it). Regions
+    // placed before are stale once placedGeneration() changes.
+    void ForgetPlaced();
+    unsigned placedGeneration() const { return placedGeneration_; }
     bool IsPlaceholder(SDL_Texture* texture) const { return texture != nullptr && texture == placeholder_; }
     void Clear();  // frees every texture (the renderer is going away)
 
@@ -53,6 +63,11 @@ private:
     SDL_Texture* atlas_ = nullptr;
     TextureRegion white_;
     std::unordered_map<std::string, TextureRegion> regions_;  // file → place in the atlas
+    glm::ivec2 atlasSize_{0, 0};
+    int spareTop_ = 0;        // the first row of the spare room
+    glm::ivec2 shelf_{0, 0};  // where the next placed picture goes
+    int shelfHeight_ = 0;     // the tallest picture in the current row
+    unsigned placedGeneration_ = 0;
 };
 
 }  // namespace engine

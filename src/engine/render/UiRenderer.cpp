@@ -94,6 +94,7 @@ void ButtonLook(const GameObject& o, Rect& r, glm::vec4& color) {
 void UiRenderer::Render() {
     auto* window = engine_.findModule<Window>();
     if (!window || !window->open()) return;
+    window->Clear();
     Ui& ui = engine_.module<Ui>();
     Frame f{window->renderer(), GeometryBatch(window->renderer()), engine_.module<TextureCache>(), ui.CanvasScale()};
     for (Widget* w : ui.WidgetsInOrder()) {
@@ -200,7 +201,6 @@ void UiRenderer::DrawRawImage(Frame& f, const RawImage& image) {
 
 void UiRenderer::DrawText(Frame& f, const Text& text) {
     if (text.text.empty() || text.color.a <= 0.0f) return;
-    f.batch.Flush();  // text goes through SDL_RenderCopy: keep the order
     TextCache& cache = engine_.module<TextCache>();
     const Rect r = f.ToPixels(text.CanvasRect());
     const float objectScale = ObjectScale(text);
@@ -234,6 +234,9 @@ void UiRenderer::DrawText(Frame& f, const Text& text) {
     // Too long for its box: shrink to fit rather than spill over the neighbours.
     float s = objectScale;
     if (widest * s > r.w * 1.02f && widest > 0.0f) s = r.w * 1.02f / widest;
+    // At its own size, text sits on whole pixels: the atlas is filtered, and half a pixel off blurs it.
+    const bool ownSize = std::abs(s - 1.0f) < 1e-3f;
+    auto snap = [ownSize](float v) { return ownSize ? std::round(v) : v; };
     float y = r.y + (r.h - totalHeight * s) * 0.5f;
     for (const Line& line : lines) {
         float x = r.x + (r.w - line.width * s) * 0.5f;
@@ -243,10 +246,10 @@ void UiRenderer::DrawText(Frame& f, const Text& text) {
             const float rim = float(p.piece.rim);
             const float glyphs = float(p.piece.height) - 2.0f * rim;
             const float top = y + (line.height - glyphs) * s;  // runs of a line share their bottom
-            if (p.piece.texture) {
-                const SDL_FRect dst{x - rim * s, top - rim * s, float(p.piece.width) * s, float(p.piece.height) * s};
-                SDL_SetTextureAlphaMod(p.piece.texture, Uint8(std::clamp(p.alpha, 0.0f, 1.0f) * 255.0f + 0.5f));
-                SDL_RenderCopyF(f.renderer, p.piece.texture, nullptr, &dst);
+            if (p.piece.region.texture) {
+                const Rect dst{snap(x - rim * s), snap(top - rim * s), float(p.piece.width) * s,
+                               float(p.piece.height) * s};
+                Quad(f, p.piece.region, dst, kWholeTexture, glm::vec4(1.0f, 1.0f, 1.0f, p.alpha));
             }
             x += (float(p.piece.width) - 2.0f * rim) * s;
         }

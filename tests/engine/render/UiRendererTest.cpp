@@ -8,6 +8,7 @@
 #include "engine/render/UiRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 
 namespace engine {
@@ -92,6 +93,48 @@ TEST_F(UiRendererTest, RollTurnsTheImage) {
     bar.transform().SetLocalEulerAngles({0, 0, 90});
     EXPECT_LT(Red(960 + 150, 540), 5);
     EXPECT_GT(Red(960, 540 - 150), 250);
+}
+
+// Text pieces live in the atlas's spare room. When new text fills it up, the room is cleared between
+// frames and the pieces in use are placed again: text on screen never shows what was written over it.
+TEST_F(UiRendererTest, TextStaysRightWhileNewTextFillsTheAtlas) {
+    ASSERT_TRUE(opened);
+    auto* block = engine.scene().CreateObject("Block").AddComponent<Text>();
+    block->text = "\u2588";  // a full block: solid where the glyph is
+    block->fontSize = 160;
+    block->outline = false;
+    block->size = {400, 400};
+    TextCache& texts = engine.module<TextCache>();
+    TextureCache& textures = engine.module<TextureCache>();
+    EXPECT_GT(Red(960, 540), 250);
+    const TextCache::Piece shown = texts.Get(window->renderer(), block->text, 160);
+    EXPECT_EQ(shown.region.texture, textures.White().texture);
+
+    // Blue fillers, so that a block drawn from a stale place would show no red.
+    int next = 0;
+    auto fillers = [&](bool* ownTexture) {
+        for (int i = 0; i < 20; ++i) {
+            const TextCache::Piece piece =
+                texts.Get(window->renderer(), "filler " + std::to_string(next++), 150, 4, 0x0000FF);
+            ASSERT_NE(piece.region.texture, nullptr);
+            *ownTexture = *ownTexture || piece.region.texture != textures.White().texture;
+        }
+    };
+    const unsigned before = textures.placedGeneration();
+    bool ownTexture = false;
+    for (int frame = 0; frame < 40 && textures.placedGeneration() == before; ++frame) {
+        fillers(&ownTexture);
+        EXPECT_GT(Red(960, 540), 250) << "frame " << frame;
+    }
+    EXPECT_TRUE(ownTexture);  // the room ran out, so the last fillers had textures of their own
+    ASSERT_NE(textures.placedGeneration(), before);
+    // New text now fills the cleared room from its start, where the block first lay.
+    bool unused = false;
+    fillers(&unused);
+    EXPECT_GT(Red(960, 540), 250);
+    EXPECT_EQ(texts.Get(window->renderer(), block->text, 160).region.texture, textures.White().texture);
+    block->text.clear();
+    EXPECT_LT(Red(960, 540), 5);
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 
 #include <memory>
 
+#include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
 #include "engine/Window.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
@@ -79,5 +82,25 @@ void BM_WholeFrameKiteFly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WholeFrameKiteFly)->Unit(benchmark::kMillisecond);
+
+// The same while the view changes every frame (as when the camera turns after a kite), so that the
+// sky and scenery are drawn afresh each time.
+void BM_WholeFrameKiteFlyViewMoving(benchmark::State& state) {
+    OffscreenGame game;
+    if (!game.ok) return state.SkipWithError("no offscreen window");
+    if (!game.engine->HasScene("Kite_Fly")) return state.SkipWithError("no play scene");
+    game.engine->LoadScene("Kite_Fly");
+    for (int i = 0; i < 120; ++i) game.engine->Step(engine::HeadlessRunner::kFrameTime);
+    engine::Transform& camera = engine::FindCamera(*game.engine)->transform();
+    float sway = 0.01f;
+    for (auto _ : state) {
+        camera.SetPosition(camera.position() + glm::vec3(sway, 0.0f, 0.0f));
+        sway = -sway;
+        game.engine->Step(engine::HeadlessRunner::kFrameTime);
+        game.window->Present();
+        game.Finish();
+    }
+}
+BENCHMARK(BM_WholeFrameKiteFlyViewMoving)->Unit(benchmark::kMillisecond);
 
 }  // namespace

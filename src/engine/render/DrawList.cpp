@@ -219,20 +219,46 @@ Camera* FindCamera(Engine& engine) {
     return found;
 }
 
-std::vector<DrawItem> CollectDrawItems(Engine& engine, const Projection& projection) {
+std::vector<DrawItem> CollectDrawItems(Engine& engine, const Projection& projection, Layer layer) {
     Collector collector(projection);
     ForEachEnabled<Renderer>(engine, [&](Renderer& r) {
+        if (layer == (r.isStatic ? Layer::Moving : Layer::Scenery)) return;
         collector.addingStatic = r.isStatic;
         collector.AddRenderer(r);
         collector.addingStatic = false;
     });
-    ForEachEnabled<LineRenderer>(engine, [&](LineRenderer& l) { collector.AddLine(l); });
-    ForEachEnabled<ParticleSystem>(engine, [&](ParticleSystem& p) {
-        if (!p.uiSpace) collector.AddParticles(p);
-    });
+    if (layer != Layer::Scenery) {
+        ForEachEnabled<LineRenderer>(engine, [&](LineRenderer& l) { collector.AddLine(l); });
+        ForEachEnabled<ParticleSystem>(engine, [&](ParticleSystem& p) {
+            if (!p.uiSpace) collector.AddParticles(p);
+        });
+    }
     std::stable_sort(collector.items.begin(), collector.items.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
     return std::move(collector.items);
+}
+
+uint64_t SceneryKey(Engine& engine) {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    auto mix = [&h](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    };
+    ForEachEnabled<Renderer>(engine, [&](Renderer& r) {
+        if (!r.isStatic) return;
+        const Renderer* which = &r;
+        const glm::mat4 toWorld = r.transform().localToWorld();
+        mix(&which, sizeof which);
+        mix(&toWorld, sizeof toWorld);
+        mix(&r.size, sizeof r.size);
+        mix(&r.shape, sizeof r.shape);
+        if (const MaterialRef m = r.material()) {
+            mix(m->texture.data(), m->texture.size());
+            mix(&m->color, sizeof m->color);
+            mix(&m->tiling, sizeof m->tiling);
+        }
+    });
+    return h;
 }
 
 std::vector<size_t> BatchOrder(const std::vector<DrawItem>& items, const std::vector<const void*>& keys) {

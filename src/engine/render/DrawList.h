@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,15 @@ struct DrawItem {
 // The first enabled camera of the scene (then of the persistent objects), or nullptr.
 Camera* FindCamera(Engine& engine);
 
-// Every enabled renderer, line and world-space particle of the loaded scenes, projected, cut at the
-// near plane, and sorted far to near (items at equal depth keep scene order).
-std::vector<DrawItem> CollectDrawItems(Engine& engine, const Projection& projection);
+// Which shapes to collect: static renderers are the scenery, everything else moves.
+enum class Layer { All, Scenery, Moving };
+
+// Every enabled renderer, line and world-space particle of the loaded scenes (of that layer),
+// projected, cut at the near plane, and sorted far to near (items at equal depth keep scene order).
+std::vector<DrawItem> CollectDrawItems(Engine& engine, const Projection& projection, Layer layer = Layer::All);
+
+// A fingerprint of the scenery as it stands: which static renderers are shown, where, and wearing what.
+uint64_t SceneryKey(Engine& engine);
 
 // The order to draw sorted items in so that items with the same texture (key) come together where
 // that changes nothing on screen: an item joins an earlier run of its texture unless it overlaps

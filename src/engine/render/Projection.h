@@ -36,6 +36,8 @@ public:
     // Cuts a convex view-space polygon at the near plane (what lies behind it is dropped).
     std::vector<ViewVertex> ClipNear(const std::vector<ViewVertex>& polygon) const;
 
+    bool operator==(const Projection&) const = default;
+
 private:
     glm::vec3 eye_{0.0f};
     glm::quat inverseRotation_{1.0f, 0.0f, 0.0f, 0.0f};

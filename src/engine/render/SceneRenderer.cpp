@@ -30,33 +30,6 @@ int DetailLevel(const DrawItem& item, const TextureRegion& texture) {
 }
 }  // namespace
 
-namespace {
-// A fingerprint of the background: the sky, and every corner, texture and colour of the scenery as
-// projected this frame (so a turned camera or a moved window changes it).
-uint64_t BackgroundKey(const MaterialRef& sky, const std::vector<DrawItem>& scenery, int width, int height) {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* data, size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
-    };
-    mix(&width, sizeof width);
-    mix(&height, sizeof height);
-    if (sky) {
-        mix(sky->texture.data(), sky->texture.size());
-        mix(&sky->color, sizeof sky->color);
-    }
-    for (const DrawItem& item : scenery) {
-        mix(item.texture.data(), item.texture.size());
-        for (const ViewVertex& v : item.corners) {
-            mix(&v.position, sizeof v.position);
-            mix(&v.uv, sizeof v.uv);
-            mix(&v.color, sizeof v.color);
-        }
-    }
-    return h;
-}
-}  // namespace
-
 SceneRenderer::~SceneRenderer() {
     if (skyCache_) SDL_DestroyTexture(skyCache_);
     if (background_) SDL_DestroyTexture(background_);
@@ -69,54 +42,63 @@ void SceneRenderer::Render() {
     if (!camera) return;
     SDL_Renderer* renderer = window->renderer();
     const Projection projection = Projection::Of(*camera, window->width(), window->height());
-    std::vector<DrawItem> scenery, moving;
-    for (DrawItem& item : CollectDrawItems(engine_, projection))
-        (item.isStatic ? scenery : moving).push_back(std::move(item));
-    // Scenery lies behind what moves (kites fly above the roof and before the skyline), so it can be
-    // drawn first, once, and copied while the view holds: a software GPU pays for every fill.
     // The sky covers the window, so the frame needs no clear.
     window->WillCoverFrame();
-    DrawBackground(renderer, *camera, scenery, window->width(), window->height());
-    DrawItems(renderer, moving);
+    DrawBackground(renderer, *camera, projection, {window->width(), window->height()});
+    DrawItems(renderer, CollectDrawItems(engine_, projection, Layer::Moving));
 }
 
-void SceneRenderer::DrawBackground(SDL_Renderer* renderer, const Camera& camera, const std::vector<DrawItem>& scenery,
-                                   int width, int height) {
-    if (scenery.empty()) {
-        DrawSky(renderer, camera, width, height);
-        return;
-    }
+// Scenery lies behind what moves (kites fly above the roof and before the skyline), so sky and
+// scenery can be drawn once into a kept background and copied while the view holds: a software GPU
+// pays for every fill. While the view changes (the camera turns) they go straight to the screen,
+// and are kept again once the view has held for a frame.
+void SceneRenderer::DrawBackground(SDL_Renderer* renderer, const Camera& camera, const Projection& projection,
+                                   glm::ivec2 size) {
     // A new renderer has freed the old one's textures, the background among them.
-    if (backgroundOwner_ != renderer) background_ = nullptr;
+    if (backgroundOwner_ != renderer) background_ = nullptr, backgroundKept_ = false;
     backgroundOwner_ = renderer;
-    const uint64_t key = BackgroundKey(engine_.renderSettings().skybox, scenery, width, height);
-    const SDL_Rect whole{0, 0, width, height};
-    if (background_ && backgroundSize_ == glm::ivec2(width, height) && key == backgroundKey_) {
+    const MaterialRef& sky = engine_.renderSettings().skybox;
+    const BackgroundView view{projection, SceneryKey(engine_), sky ? sky->texture : std::string(),
+                              sky ? sky->color : camera.background, size};
+    const bool held = view == lastView_;
+    lastView_ = view;
+    const SDL_Rect whole{0, 0, size.x, size.y};
+    if (held && backgroundKept_) {
         SDL_RenderCopy(renderer, background_, nullptr, &whole);
         return;
     }
-    if (!background_ || backgroundSize_ != glm::ivec2(width, height)) {
-        if (background_) SDL_DestroyTexture(background_);
-        background_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-        backgroundSize_ = {width, height};
-        if (background_) {
-            SDL_SetTextureBlendMode(background_, SDL_BLENDMODE_NONE);
-            SDL_SetTextureScaleMode(background_, SDL_ScaleModeNearest);
-        }
-    }
-    SDL_Texture* target = SDL_GetRenderTarget(renderer);
-    if (!background_ || SDL_SetRenderTarget(renderer, background_) != 0) {
-        // No render targets here: draw it all straight to the screen every frame.
-        DrawSky(renderer, camera, width, height);
-        DrawItems(renderer, scenery);
-        backgroundKey_ = 0;
+    const std::vector<DrawItem> scenery = CollectDrawItems(engine_, projection, Layer::Scenery);
+    backgroundKept_ = held && DrawInto(renderer, BackgroundTexture(renderer, size), [&] {
+                          DrawSky(renderer, camera, size.x, size.y);
+                          DrawItems(renderer, scenery);
+                      });
+    if (backgroundKept_) {
+        SDL_RenderCopy(renderer, background_, nullptr, &whole);
         return;
     }
-    DrawSky(renderer, camera, width, height);
+    DrawSky(renderer, camera, size.x, size.y);
     DrawItems(renderer, scenery);
-    SDL_SetRenderTarget(renderer, target);
-    backgroundKey_ = key;
-    SDL_RenderCopy(renderer, background_, nullptr, &whole);
+}
+
+SDL_Texture* SceneRenderer::BackgroundTexture(SDL_Renderer* renderer, glm::ivec2 size) {
+    if (background_ && backgroundSize_ == size) return background_;
+    if (background_) SDL_DestroyTexture(background_);
+    background_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+    backgroundSize_ = size;
+    if (background_) {
+        SDL_SetTextureBlendMode(background_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(background_, SDL_ScaleModeNearest);
+    }
+    return background_;
+}
+
+bool SceneRenderer::DrawInto(SDL_Renderer* renderer, SDL_Texture* texture, const std::function<void()>& draw) {
+    // Some renderers have no render targets.
+    SDL_Texture* screen = SDL_GetRenderTarget(renderer);
+    if (!texture || SDL_SetRenderTarget(renderer, texture) != 0) return false;
+    draw();
+    SDL_SetRenderTarget(renderer, screen);
+    return true;
 }
 
 void SceneRenderer::DrawItems(SDL_Renderer* renderer, const std::vector<DrawItem>& items) {

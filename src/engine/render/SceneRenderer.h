@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -24,15 +26,28 @@ public:
 
 private:
     void DrawSky(SDL_Renderer* renderer, const Camera& camera, int width, int height);
-    void DrawBackground(SDL_Renderer* renderer, const Camera& camera, const std::vector<DrawItem>& scenery, int width,
-                        int height);
+    void DrawBackground(SDL_Renderer* renderer, const Camera& camera, const Projection& projection, glm::ivec2 size);
+    SDL_Texture* BackgroundTexture(SDL_Renderer* renderer, glm::ivec2 size);
+    static bool DrawInto(SDL_Renderer* renderer, SDL_Texture* texture, const std::function<void()>& draw);
     void DrawItems(SDL_Renderer* renderer, const std::vector<DrawItem>& items);
+
+    // What the background shows: the view, the scenery and the sky, at the window's size.
+    struct BackgroundView {
+        Projection projection;
+        uint64_t scenery = 0;
+        std::string skyTexture;
+        glm::vec4 skyColor{0.0f};
+        glm::ivec2 size{0, 0};
+        bool operator==(const BackgroundView&) const = default;
+    };
+
     Engine& engine_;
     // Sky and scenery as last drawn, kept while neither they nor the view change.
     SDL_Renderer* backgroundOwner_ = nullptr;
     SDL_Texture* background_ = nullptr;
     glm::ivec2 backgroundSize_{0, 0};
-    uint64_t backgroundKey_ = 0;
+    BackgroundView lastView_;
+    bool backgroundKept_ = false;  // background_ shows lastView_
     SDL_Renderer* skyOwner_ = nullptr;
     SDL_Texture* skyCache_ = nullptr;  // the sky at the window's size
     SDL_Texture* skyTexture_ = nullptr;

@@ -54,8 +54,14 @@ TEST_F(SceneRendererTest, CachedSceneryFollowsMovesOfTheSceneryAndOfTheCamera) {
     engine.Find("Camera")->transform().SetPosition({-7.0f, 0.0f, 0.0f});
     EXPECT_EQ(RedBlue(160, 90), glm::ivec2(255, 0)) << "a moved camera sees it again";
 
+    scenery->material()->color = {0.0f, 0.0f, 0.0f, 1.0f};
+    EXPECT_EQ(RedBlue(160, 90), glm::ivec2(0, 0)) << "a wall painted over";
+    EXPECT_EQ(RedBlue(160, 90), glm::ivec2(0, 0)) << "... and kept so";
+
     scenery->SetEnabled(false);
     EXPECT_EQ(RedBlue(160, 90), glm::ivec2(0, 255)) << "hidden scenery goes from the background";
+    engine.renderSettings().skybox->color = {1.0f, 0.0f, 0.0f, 1.0f};
+    EXPECT_EQ(RedBlue(160, 90), glm::ivec2(255, 0)) << "a new sky colour";
 }
 
 TEST_F(SceneRendererTest, MovingShapesAreDrawnOverTheScenery) {

@@ -67,39 +67,37 @@ void BM_BareFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond);
 
-// One whole frame of the play scene (every update, then the sky, scenery, kites, strings and HUD),
-// after two seconds of play so that the opponents are up.
-void BM_WholeFrameKiteFly(benchmark::State& state) {
+// Runs one whole frame of the play scene per iteration (every update, then the sky, scenery, kites,
+// strings and HUD), after two seconds of play so that the opponents are up; `beforeFrame` runs first.
+template <typename BeforeFrame>
+void PlayFrames(benchmark::State& state, BeforeFrame beforeFrame) {
     OffscreenGame game;
     if (!game.ok) return state.SkipWithError("no offscreen window");
     if (!game.engine->HasScene("Kite_Fly")) return state.SkipWithError("no play scene");
     game.engine->LoadScene("Kite_Fly");
     for (int i = 0; i < 120; ++i) game.engine->Step(engine::HeadlessRunner::kFrameTime);
     for (auto _ : state) {
+        beforeFrame(*game.engine);
         game.engine->Step(engine::HeadlessRunner::kFrameTime);
         game.window->Present();
         game.Finish();
     }
+}
+
+void BM_WholeFrameKiteFly(benchmark::State& state) {
+    PlayFrames(state, [](engine::Engine&) {});
 }
 BENCHMARK(BM_WholeFrameKiteFly)->Unit(benchmark::kMillisecond);
 
 // The same while the view changes every frame (as when the camera turns after a kite), so that the
 // sky and scenery are drawn afresh each time.
 void BM_WholeFrameKiteFlyViewMoving(benchmark::State& state) {
-    OffscreenGame game;
-    if (!game.ok) return state.SkipWithError("no offscreen window");
-    if (!game.engine->HasScene("Kite_Fly")) return state.SkipWithError("no play scene");
-    game.engine->LoadScene("Kite_Fly");
-    for (int i = 0; i < 120; ++i) game.engine->Step(engine::HeadlessRunner::kFrameTime);
-    engine::Transform& camera = engine::FindCamera(*game.engine)->transform();
     float sway = 0.01f;
-    for (auto _ : state) {
+    PlayFrames(state, [&sway](engine::Engine& engine) {
+        engine::Transform& camera = engine::FindCamera(engine)->transform();
         camera.SetPosition(camera.position() + glm::vec3(sway, 0.0f, 0.0f));
         sway = -sway;
-        game.engine->Step(engine::HeadlessRunner::kFrameTime);
-        game.window->Present();
-        game.Finish();
-    }
+    });
 }
 BENCHMARK(BM_WholeFrameKiteFlyViewMoving)->Unit(benchmark::kMillisecond);
 

@@ -35,6 +35,21 @@ void CopyWithGutter(SDL_Surface* dst, const SDL_Surface* src, int x, int y) {
     }
 }
 
+// The box around every pixel that is not wholly clear, a pixel wider all round for filtering.
+glm::vec4 ShownBox(const SDL_Surface* rgba) {
+    glm::ivec4 box(rgba->w, rgba->h, -1, -1);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            if (row[x * 4 + 3] != 0)
+                box = {std::min(box.x, x), std::min(box.y, y), std::max(box.z, x), std::max(box.w, y)};
+    }
+    if (box.z < 0) return glm::vec4(0.0f);  // nothing shows
+    const glm::vec2 size(rgba->w, rgba->h);
+    return glm::clamp(glm::vec4(glm::vec2(box.x - 1, box.y - 1) / size, glm::vec2(box.z + 2, box.w + 2) / size), 0.0f,
+                      1.0f);
+}
+
 bool Opaque(const SDL_Surface* rgba) {
     for (int y = 0; y < rgba->h; ++y) {
         const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
@@ -165,7 +180,11 @@ void TextureCache::BuildAtlas(SDL_Renderer* r) {
         // The white patch is sampled only at its middle.
         const float c = float(kGutter) + kWhite * 0.5f;
         white_ = TextureRegion{atlas_, {c / w, c / h, c / w, c / h}, 1, 1};
-        for (const Packed& p : pictures) regions_.emplace(p.file, region(p.at));
+        for (const Packed& p : pictures) {
+            TextureRegion placed = region(p.at);
+            placed.box = ShownBox(p.surface);
+            regions_.emplace(p.file, placed);
+        }
     } else {
         Log::Error(std::string("Texture: cannot build the picture atlas (") + SDL_GetError() +
                    "); pictures load one by one");

@@ -18,6 +18,9 @@ struct TextureRegion {
     glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};
     int width = 0;
     int height = 0;
+    // The part of the picture that is not clear (left, top, right, bottom in 0 … 1): drawing can skip
+    // the clear margins, which a software GPU would shade all the same.
+    glm::vec4 box{0.0f, 0.0f, 1.0f, 1.0f};
     // A coordinate within the picture (0 … 1) as one in the texture.
     glm::vec2 Map(glm::vec2 t) const { return {uv.x + (uv.z - uv.x) * t.x, uv.y + (uv.w - uv.y) * t.y}; }
 };

@@ -117,9 +117,16 @@ void UiRenderer::Render() {
 void UiRenderer::Quad(Frame& f, const TextureRegion& texture, Rect r, glm::vec4 uv, glm::vec4 color, float roll,
                       glm::vec2 pivot) {
     const glm::vec2 c{r.x + r.w * pivot.x, r.y + r.h * pivot.y};
+    // Only the part of the picture that shows is drawn: the rectangle shrinks with the texture range.
+    const glm::vec4 shown(glm::max(glm::vec2(uv), glm::vec2(texture.box)),
+                          glm::min(glm::vec2(uv.z, uv.w), glm::vec2(texture.box.z, texture.box.w)));
+    if (shown.z <= shown.x || shown.w <= shown.y) return;
+    const glm::vec2 scale(r.w / (uv.z - uv.x), r.h / (uv.w - uv.y));
+    r = Rect{r.x + (shown.x - uv.x) * scale.x, r.y + (shown.y - uv.y) * scale.y, (shown.z - shown.x) * scale.x,
+             (shown.w - shown.y) * scale.y};
     const glm::vec2 p[4] = {Turn({r.x, r.y}, c, roll), Turn({r.x + r.w, r.y}, c, roll),
                             Turn({r.x + r.w, r.y + r.h}, c, roll), Turn({r.x, r.y + r.h}, c, roll)};
-    const glm::vec2 t[4] = {{uv.x, uv.y}, {uv.z, uv.y}, {uv.z, uv.w}, {uv.x, uv.w}};
+    const glm::vec2 t[4] = {{shown.x, shown.y}, {shown.z, shown.y}, {shown.z, shown.w}, {shown.x, shown.w}};
     const glm::vec4 k[4] = {color, color, color, color};
     f.batch.Polygon(texture, p, t, k, 4);
 }

@@ -1,6 +1,10 @@
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "FramePixel.h"
+#include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/Window.h"
 #include "engine/render/TextCache.h"
@@ -93,6 +97,36 @@ TEST_F(UiRendererTest, RollTurnsTheImage) {
     bar.transform().SetLocalEulerAngles({0, 0, 90});
     EXPECT_LT(Red(960 + 150, 540), 5);
     EXPECT_GT(Red(960, 540 - 150), 250);
+}
+
+// Pictures are drawn without their clear margins; nothing that shows may be cut away with them.
+TEST_F(UiRendererTest, TrimmedPicturesKeepEveryPixelThatShows) {
+    ASSERT_TRUE(opened);
+    Image& image = Square();
+    for (const char* file : {"ui/joystick_arrow.png", "ui/icon_pause.png", "ui/star.png"}) {
+        SDL_Surface* loaded = IMG_Load(AssetPath(file).c_str());
+        ASSERT_NE(loaded, nullptr) << file;
+        SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        const int w = picture->w, h = picture->h;
+        image.texture = file;
+        image.size = {float(w), float(h)};  // one pixel per texel
+        FramePixel(engine, *window, 0, 0);
+        std::vector<Uint32> frame(size_t(w) * h);
+        const SDL_Rect area{960 - w / 2, 540 - h / 2, w, h};
+        ASSERT_EQ(SDL_RenderReadPixels(window->renderer(), &area, SDL_PIXELFORMAT_ARGB8888, frame.data(), w * 4), 0);
+        int solid = 0, lost = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Uint32 p = static_cast<const Uint32*>(picture->pixels)[y * picture->pitch / 4 + x];
+                if ((p >> 24) < 200 || (p & 0xFFFFFF) == 0) continue;
+                ++solid;
+                if ((frame[size_t(y) * w + x] & 0xFFFFFF) == 0) ++lost;
+            }
+        SDL_FreeSurface(picture);
+        EXPECT_GT(solid, 300) << file;
+        EXPECT_EQ(lost, 0) << file;
+    }
 }
 
 // Text pieces live in the atlas's spare room. When new text fills it up, the room is cleared between

@@ -37,6 +37,7 @@ public:
     Piece Get(SDL_Renderer* renderer, const std::string& text, int pixelSize, int outline = 0, uint32_t rgb = 0xFFFFFF);
     int LineHeight(int pixelSize);  // 0 without a font
     void EndOfFrame() override;     // frees pieces not used lately
+    size_t pieceCount() const { return pieces_.size(); }
 
 private:
     TTF_Font* Font(int pixelSize, int outline);

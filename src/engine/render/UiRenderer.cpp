@@ -60,6 +60,23 @@ glm::vec2 Turn(glm::vec2 p, glm::vec2 c, float degrees) {
     return {c.x + d.x * cs + d.y * sn, c.y - d.x * sn + d.y * cs};
 }
 
+// Numbers change often (counters, distances): each digit is a run of its own, so that a new value
+// is made of pieces already rendered. The font's digits are all one width, so nothing moves.
+std::vector<TextRun> SplitDigits(const std::vector<TextRun>& runs) {
+    std::vector<TextRun> split;
+    for (const TextRun& run : runs) {
+        size_t start = 0;
+        for (size_t i = 0; i <= run.text.size(); ++i) {
+            const bool digit = i < run.text.size() && run.text[i] >= '0' && run.text[i] <= '9';
+            if (i < run.text.size() && !digit) continue;
+            if (i > start) split.push_back(TextRun{run.text.substr(start, i - start), run.size, run.color});
+            if (digit) split.push_back(TextRun{run.text.substr(i, 1), run.size, run.color});
+            start = i + 1;
+        }
+    }
+    return split;
+}
+
 bool HasPicture(const GameObject& o, bool orChildren) {
     if (o.GetComponent<Image>() || o.GetComponent<RawImage>()) return true;
     if (orChildren)
@@ -223,7 +240,7 @@ void UiRenderer::DrawText(Frame& f, const Text& text) {
     float totalHeight = 0.0f, widest = 0.0f;
     for (const auto& runs : ParseRichText(text.text, text.fontSize, text.color)) {
         Line line;
-        for (const TextRun& run : runs) {
+        for (const TextRun& run : SplitDigits(runs)) {
             const int px = std::max(1, int(std::lround(run.size * f.scale)));
             const int outline = text.outline ? std::max(1, px / 14) : 0;
             const SDL_Color c = GeometryBatch::ToColor(run.color);

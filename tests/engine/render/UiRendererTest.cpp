@@ -129,6 +129,21 @@ TEST_F(UiRendererTest, TrimmedPicturesKeepEveryPixelThatShows) {
     }
 }
 
+// A counter renders no new text as it counts: its digits are pieces of their own.
+TEST_F(UiRendererTest, ACounterReusesItsDigits) {
+    ASSERT_TRUE(opened);
+    auto* counter = engine.scene().CreateObject("Counter").AddComponent<Text>();
+    counter->size = {600, 100};
+    counter->text = "<size=30>mtr</size>";
+    FramePixel(engine, *window, 0, 0);
+    const size_t before = engine.module<TextCache>().pieceCount();
+    for (int value = 100; value < 400; value += 7) {
+        counter->text = std::to_string(value) + "<size=30>mtr</size>";
+        FramePixel(engine, *window, 0, 0);
+    }
+    EXPECT_LE(engine.module<TextCache>().pieceCount(), before + 10);
+}
+
 // Text pieces live in the atlas's spare room. When new text fills it up, the room is cleared between
 // frames and the pieces in use are placed again: text on screen never shows what was written over it.
 TEST_F(UiRendererTest, TextStaysRightWhileNewTextFillsTheAtlas) {

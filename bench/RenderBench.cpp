@@ -67,6 +67,24 @@ void BM_BareFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond);
 
+// The floor of any frame that shows a picture over the whole window, as the play scene's kept
+// background does: one opaque full-window copy (no clear), present and read back.
+void BM_PictureFrame(benchmark::State& state) {
+    OffscreenGame game;
+    if (!game.ok) return state.SkipWithError("no offscreen window");
+    SDL_Renderer* r = game.window->renderer();
+    SDL_Texture* picture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1920, 1080);
+    if (!picture) return state.SkipWithError("no render target");
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+    for (auto _ : state) {
+        SDL_RenderCopy(r, picture, nullptr, nullptr);
+        SDL_RenderPresent(r);
+        game.Finish();
+    }
+    SDL_DestroyTexture(picture);
+}
+BENCHMARK(BM_PictureFrame)->Unit(benchmark::kMillisecond);
+
 // Runs one whole frame of the play scene per iteration (every update, then the sky, scenery, kites,
 // strings and HUD), after two seconds of play so that the opponents are up; `beforeFrame` runs first.
 template <typename BeforeFrame>

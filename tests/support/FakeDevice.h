@@ -6,7 +6,7 @@
 #include "services/UrlOpener.h"
 #include "services/Vibration.h"
 
-namespace testing_support {
+namespace testsupport {
 
 // Device services that only remember what the game asked of them.
 struct FakeShareSheet : services::ShareSheet {
@@ -32,4 +32,4 @@ struct FakeVibration : services::Vibration {
     void Vibrate() override { ++buzzes; }
 };
 
-}  // namespace testing_support
+}  // namespace testsupport

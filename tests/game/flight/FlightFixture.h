@@ -41,7 +41,7 @@ protected:
     }
 
     std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
-    testing_support::FakeVibration vibration;
+    testsupport::FakeVibration vibration;
     engine::Engine engine{3};
     engine::HeadlessRunner run{engine};
 };

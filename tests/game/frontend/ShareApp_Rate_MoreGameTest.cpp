@@ -29,8 +29,8 @@ protected:
 
     std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
     services::AppIdentity identity{"Kite Duel", "com.kiteduel.game", "Kite Duel Studio"};
-    testing_support::FakeShareSheet sheet;
-    testing_support::FakeUrlOpener opener;
+    testsupport::FakeShareSheet sheet;
+    testsupport::FakeUrlOpener opener;
     engine::Engine engine;
     engine::HeadlessRunner run{engine};
     ShareApp_Rate_MoreGame* buttons = nullptr;

@@ -87,7 +87,7 @@ protected:
     }
 
     std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
-    testing_support::FakeVibration vibration;
+    testsupport::FakeVibration vibration;
     std::vector<float> targets{3.0f, 5.0f};
     std::vector<engine::MaterialRef> skies;
     engine::AudioClipRef jingle = std::make_shared<engine::AudioClip>(engine::AudioClip{"jingle", "", 1.5f, nullptr});

@@ -222,7 +222,8 @@ Camera* FindCamera(Engine& engine) {
 std::vector<DrawItem> CollectDrawItems(Engine& engine, const Projection& projection, Layer layer) {
     Collector collector(projection);
     ForEachEnabled<Renderer>(engine, [&](Renderer& r) {
-        if (layer == (r.isStatic ? Layer::Moving : Layer::Scenery)) return;
+        const Layer own = r.isStatic ? Layer::Scenery : Layer::Moving;
+        if (layer != Layer::All && layer != own) return;
         collector.addingStatic = r.isStatic;
         collector.AddRenderer(r);
         collector.addingStatic = false;

@@ -170,18 +170,15 @@ void TextureCache::BuildAtlas(SDL_Renderer* r) {
         SDL_FreeSurface(sheet);
     }
     if (atlas_) {
-        atlasSize_ = {kAtlasWidth, height};
+        atlasHeight_ = height;
         SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(atlas_, SDL_ScaleModeLinear);
         const float w = float(kAtlasWidth), h = float(height);
-        auto region = [&](const SDL_Rect& at) {
-            return TextureRegion{atlas_, {at.x / w, at.y / h, (at.x + at.w) / w, (at.y + at.h) / h}, at.w, at.h};
-        };
         // The white patch is sampled only at its middle.
         const float c = float(kGutter) + kWhite * 0.5f;
         white_ = TextureRegion{atlas_, {c / w, c / h, c / w, c / h}, 1, 1};
         for (const Packed& p : pictures) {
-            TextureRegion placed = region(p.at);
+            TextureRegion placed = AtlasRegion(p.at);
             placed.box = ShownBox(p.surface);
             regions_.emplace(p.file, placed);
         }
@@ -199,13 +196,13 @@ constexpr int kClear = 1;
 bool TextureCache::CanPlace(int width, int height) {
     SDL_Renderer* r = renderer();
     if (r && !atlasBuilt_) BuildAtlas(r);
-    return atlas_ && width + 2 * kClear <= atlasSize_.x && height + 2 * kClear <= kSpareRows;
+    return atlas_ && width + 2 * kClear <= kAtlasWidth && height + 2 * kClear <= kSpareRows;
 }
 
 bool TextureCache::Place(SDL_Surface* picture, TextureRegion* placed) {
     if (!picture || !CanPlace(picture->w, picture->h)) return false;
     const int w = picture->w + 2 * kClear, h = picture->h + 2 * kClear;
-    if (shelf_.x + w > atlasSize_.x) shelf_ = {0, shelf_.y + shelfHeight_}, shelfHeight_ = 0;
+    if (shelf_.x + w > kAtlasWidth) shelf_ = {0, shelf_.y + shelfHeight_}, shelfHeight_ = 0;
     if (shelf_.y + h > kSpareRows) return false;
     Uint32 format = 0;
     SDL_QueryTexture(atlas_, &format, nullptr, nullptr, nullptr);
@@ -219,13 +216,15 @@ bool TextureCache::Place(SDL_Surface* picture, TextureRegion* placed) {
                     SDL_UpdateTexture(atlas_, &at, padded->pixels, padded->pitch) == 0;
     SDL_FreeSurface(padded);
     if (!ok) return false;
-    const float aw = float(atlasSize_.x), ah = float(atlasSize_.y);
-    const float left = float(at.x + kClear), top = float(at.y + kClear);
-    *placed = TextureRegion{
-        atlas_, {left / aw, top / ah, (left + picture->w) / aw, (top + picture->h) / ah}, picture->w, picture->h};
+    *placed = AtlasRegion(SDL_Rect{at.x + kClear, at.y + kClear, picture->w, picture->h});
     shelf_.x += w;
     shelfHeight_ = std::max(shelfHeight_, h);
     return true;
+}
+
+TextureRegion TextureCache::AtlasRegion(const SDL_Rect& at) const {
+    const float w = float(kAtlasWidth), h = float(atlasHeight_);
+    return TextureRegion{atlas_, {at.x / w, at.y / h, (at.x + at.w) / w, (at.y + at.h) / h}, at.w, at.h};
 }
 
 void TextureCache::ForgetPlaced() {

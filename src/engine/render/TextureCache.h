@@ -9,6 +9,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -57,6 +58,7 @@ private:
     static SDL_Texture* Load(SDL_Renderer* renderer, const std::string& path, int level);
     SDL_Texture* Placeholder(SDL_Renderer* renderer);
     void BuildAtlas(SDL_Renderer* renderer);
+    TextureRegion AtlasRegion(const SDL_Rect& at) const;  // a rectangle of atlas pixels
 
     Engine& engine_;
     SDL_Renderer* owner_ = nullptr;  // the renderer the textures belong to
@@ -66,7 +68,7 @@ private:
     SDL_Texture* atlas_ = nullptr;
     TextureRegion white_;
     std::unordered_map<std::string, TextureRegion> regions_;  // file → place in the atlas
-    glm::ivec2 atlasSize_{0, 0};
+    int atlasHeight_ = 0;
     int spareTop_ = 0;        // the first row of the spare room
     glm::ivec2 shelf_{0, 0};  // where the next placed picture goes
     int shelfHeight_ = 0;     // the tallest picture in the current row

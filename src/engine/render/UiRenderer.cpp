@@ -63,15 +63,15 @@ glm::vec2 Turn(glm::vec2 p, glm::vec2 c, float degrees) {
 // Numbers change often (counters, distances): each digit is a run of its own, so that a new value
 // is made of pieces already rendered. The font's digits are all one width, so nothing moves.
 std::vector<TextRun> SplitDigits(const std::vector<TextRun>& runs) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
     std::vector<TextRun> split;
     for (const TextRun& run : runs) {
-        size_t start = 0;
-        for (size_t i = 0; i <= run.text.size(); ++i) {
-            const bool digit = i < run.text.size() && run.text[i] >= '0' && run.text[i] <= '9';
-            if (i < run.text.size() && !digit) continue;
-            if (i > start) split.push_back(TextRun{run.text.substr(start, i - start), run.size, run.color});
-            if (digit) split.push_back(TextRun{run.text.substr(i, 1), run.size, run.color});
-            start = i + 1;
+        const std::string& t = run.text;
+        for (size_t start = 0, end = 0; start < t.size(); start = end) {
+            end = start + 1;
+            if (!digit(t[start]))
+                while (end < t.size() && !digit(t[end])) ++end;
+            split.push_back(TextRun{t.substr(start, end - start), run.size, run.color});
         }
     }
     return split;

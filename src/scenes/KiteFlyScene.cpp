@@ -28,6 +28,7 @@
 #include "game/flight/Material_AI_Player.h"
 #include "game/flight/Texture_Change.h"
 #include "game/frontend/Scale_Animation.h"
+#include "game/level/PlayArea.h"
 #include "scenes/KiteFlyLevel.h"
 #include "scenes/UiKit.h"
 
@@ -286,6 +287,10 @@ void AddDuel(engine::Scene& scene, KiteFlyObjects& out) {
 }  // namespace
 
 KiteFlyObjects BuildKiteFlyFlight(engine::Scene& scene) {
+    // The last level ended with its values set; a new scene starts clear before any of its parts
+    // starts, so no part depends on which of them resets the values first.
+    game::Kite_Fly::ClearLevelValues();
+    game::PlayArea::ClearLevelValues();
     KiteFlyObjects out;
     out.world = &scene.CreateObject("World");
     AddCamera(scene, out);

@@ -6,8 +6,12 @@
 #include "engine/ProgressStore.h"
 #include "engine/ui/Button.h"
 #include "game/common/StoreKeys.h"
+#include "game/flight/AI_Kite.h"
+#include "game/flight/AI_Spawing.h"
+#include "game/flight/Kite_Fly.h"
 #include "game/frontend/Sound_Manager.h"
 #include "game/level/PlayArea.h"
+#include "scenes/HomeScene.h"
 #include "scenes/KiteFlyLevel.h"
 #include "scenes/Scenes.h"
 
@@ -134,6 +138,43 @@ TEST_F(PlaySceneTest, PlayHasItsOwnTrackAndHomeBringsTheMenuMusicBack) {
     Press("GameOver_Home");
     EXPECT_EQ(engine.scene().name(), "Home");
     EXPECT_FLOAT_EQ(menu.volume, 0.7f);
+}
+
+// Every level ends with the level's end flag set. However the next play scene is reached, a cut
+// opponent there is replaced as in the first.
+TEST_F(PlaySceneTest, CutOpponentsComeBackInEveryLaterLevel) {
+    engine.RegisterScene("Home", BuildHome);
+    store->SetInt(keys::kFirstTimeKiteSelect, 2);  // Play goes straight to the loading scene
+    auto slot = [this] { return engine.Find("AI_Spawner_1")->GetComponent<game::AI_Spawing>(); };
+    auto cutOpponentReplaced = [&] {
+        engine::GameObject* set = slot()->clone_TEMP.get();
+        if (set == nullptr) return false;
+        set->GetComponentInChildren<game::AI_Kite>()->Cut_AIKite = 1;
+        if (!run.Until([&] { return !slot()->clone_TEMP; }, 4 * 60)) return false;
+        return run.Until([&] { return bool(slot()->clone_TEMP); }, 16 * 60);
+    };
+    struct Way {
+        const char* name;
+        bool win;
+        const char* button;
+    } ways[] = {{"restart after a loss", false, "GameOver_Restart"},
+                {"next after a win", true, "LevelUP_Next"},
+                {"home, then play", false, "GameOver_Home"}};
+    Play();
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        if (way.win)
+            game::PlayArea::Cut_Kites = 100.0f;
+        else
+            game::Kite_Fly::Cut_PlayerKite = 1;
+        run.Seconds(2.5);
+        ASSERT_TRUE(game::PlayArea::IS_Comp_Fail);
+        Press(way.button);
+        if (engine.scene().name() == "Home") Press("Play_Button");
+        ASSERT_TRUE(run.Until([this] { return engine.scene().name() == "Kite_Fly"; }, 300));
+        run.Frames(2);
+        EXPECT_TRUE(cutOpponentReplaced());
+    }
 }
 
 }  // namespace

@@ -80,7 +80,6 @@ TEST(KiteFlyPilot, CrossesStringsAndFightsDuelsWithinTwoMinutes) {
     engine.module<engine::Ui>();
     RegisterScenes(engine);
     engine.LoadScene("Kite_Fly");
-    game::PlayArea::IS_Comp_Fail = false;
     engine::HeadlessRunner(engine).Frames(1);
     engine::Log::Capture log;
     Pilot pilot(engine);

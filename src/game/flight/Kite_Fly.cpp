@@ -14,9 +14,13 @@
 
 namespace game {
 
-void Kite_Fly::Start() {
+void Kite_Fly::ClearLevelValues() {
     Kite_Patch = 0.0f;
     Cut_PlayerKite = 0;
+}
+
+void Kite_Fly::Start() {
+    ClearLevelValues();
     Kite_RESET();
 }
 

@@ -21,6 +21,7 @@ class Kite_Fly : public engine::Component {
 public:
     static inline float Kite_Patch = 0.0f;     // 1 while a duel is under way
     static inline int32_t Cut_PlayerKite = 0;  // 1 once the player's kite has been cut
+    static void ClearLevelValues();            // both back to 0, as a fresh level has them
 
     bool Kite_Forward = false;   // pull in: along the kite's own forward axis (towards the camera)
     bool Kite_Backward = false;  // let out: along its own back axis

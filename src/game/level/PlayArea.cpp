@@ -32,16 +32,20 @@ engine::ProgressStore& PlayArea::store() const { return Progress(engine()); }
 
 // ---- Level start
 
+void PlayArea::ClearLevelValues() {
+    Cut_Kites = 0.0f;
+    IS_Gameover = 0;
+    IS_LVLComplete = 0;
+    IS_Comp_Fail = false;
+}
+
 void PlayArea::Start() {
     engine().time().SetTimeScale(1.0f);
     engine().time().SetTargetFrameRate(60);
     // The native overlay ad would be hidden here.
     ApplySky();
     PlayBackgroundTrack();
-    Cut_Kites = 0.0f;
-    IS_Gameover = 0;
-    IS_LVLComplete = 0;
-    IS_Comp_Fail = false;
+    ClearLevelValues();
     ReadLevel();
     // The banner ad would be shown here.
     ApplySettings();

@@ -29,11 +29,13 @@ public:
     static constexpr float kAfterPanelDelay = 1.0f;
     static constexpr int kEnvironmentCount = 3;  // the stored scenery index cycles 0, 1, 2
 
-    // The four shared level values; only the level start resets them.
+    // The four shared level values; the level start resets them, and so does the building of a play
+    // scene, so that no component of a new scene sees the last level's end, whichever starts first.
     static inline float Cut_Kites = 0.0f;      // opponents cut in this level
     static inline int32_t IS_Gameover = 0;     // 1: the player's kite is lost
     static inline int32_t IS_LVLComplete = 0;  // completion signal (nobody raises it)
     static inline bool IS_Comp_Fail = false;   // the level has ended, won or lost
+    static void ClearLevelValues();
 
     engine::Ref<engine::GameObject> Pause_Can;
     engine::Ref<engine::GameObject> GameOver_Can;

@@ -1,5 +1,7 @@
 #include "game/common/Progress.h"
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 #include "engine/Log.h"
@@ -21,6 +23,11 @@ engine::ProgressStore& Progress(engine::Engine& engine) {
     auto& fallback = engine.module<FallbackStore>();
     engine.Provide<engine::ProgressStore>(fallback.store.get());
     return *fallback.store;
+}
+
+void AddToStored(engine::ProgressStore& store, const char* key, long long amount) {
+    const long long sum = std::clamp<long long>(store.GetInt(key) + amount, INT_MIN, INT_MAX);
+    store.SetInt(key, int(sum));
 }
 
 }  // namespace game

@@ -168,8 +168,7 @@ engine::Routine FortuneWheelManager::HideCoinsDelta() {
     if (auto* burst = Coin_Particle.get()) burst->Play();
     co_await Wait(kPaymentDelay);
     if (auto* delta = CoinsDeltaText.get()) delta->gameObject().SetActive(false);
-    engine::ProgressStore& store = Progress(engine());
-    store.SetInt(keys::kTotalCoins, store.GetInt(keys::kTotalCoins) + CurrentCoinsAmount);
+    AddToStored(Progress(engine()), keys::kTotalCoins, CurrentCoinsAmount);
     if (!unpaid_.empty()) unpaid_.pop_front();
     SetShown(Back_Enable, true);
 }
@@ -189,8 +188,7 @@ void FortuneWheelManager::OnDisable() {
     if (unpaid_.empty()) return;
     const int owed = unpaidCoins();
     unpaid_.clear();
-    engine::ProgressStore& store = Progress(engine());
-    store.SetInt(keys::kTotalCoins, store.GetInt(keys::kTotalCoins) + owed);
+    AddToStored(Progress(engine()), keys::kTotalCoins, owed);
     engine::Log::Info("FortuneWheelManager: the wheel went away with " + std::to_string(owed) +
                       " coins unpaid; paid now");
 }

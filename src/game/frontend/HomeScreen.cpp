@@ -96,7 +96,7 @@ void HomeScreen::ShowCoins(int coins) {
 void HomeScreen::OnDisable() {
     // Coins the player has already been shown are paid even when the scene goes before the wait ends.
     engine::ProgressStore& store = Progress(engine());
-    for (int amount : pendingCredits_) store.SetInt(keys::kTotalCoins, store.GetInt(keys::kTotalCoins) + amount);
+    for (int amount : pendingCredits_) AddToStored(store, keys::kTotalCoins, amount);
     pendingCredits_.clear();
 }
 
@@ -114,8 +114,7 @@ engine::Routine HomeScreen::Wait_For_Coin_INC(int amount) {
     // Every credit waits equally long, so the oldest pending one is this one.
     if (pendingCredits_.empty()) co_return;
     pendingCredits_.pop_front();
-    engine::ProgressStore& store = Progress(engine());
-    store.SetInt(keys::kTotalCoins, store.GetInt(keys::kTotalCoins) + amount);
+    AddToStored(Progress(engine()), keys::kTotalCoins, amount);
     // The amount label goes once the coins it announced have all arrived.
     if (auto* label = Money_GET_Animation_TXT.get(); label && pendingCredits_.empty())
         label->gameObject().SetActive(false);
@@ -214,7 +213,7 @@ void HomeScreen::Kite_Buy_YES() {
         if (auto* burst = BUY_Particle.get()) burst->Play();
         store.SetInt(keys::KiteBuyKey(Kite_INDEX), 1);
         BT_BuySound();
-        store.SetInt(keys::kTotalCoins, store.GetInt(keys::kTotalCoins) - price);
+        AddToStored(store, keys::kTotalCoins, -static_cast<long long>(price));
     }
     Check_Buy_OR_NOT();
 }

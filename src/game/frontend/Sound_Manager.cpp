@@ -65,7 +65,7 @@ void Sound_Manager::GrantFreeSpin() {
     store.SetInt(keys::kVideoCompleted, 0);
     if (store.GetInt(keys::kRewardVideoCall) != 1) return;
     store.SetInt(keys::kRewardVideoCall, 0);
-    store.SetInt(keys::kTotalSpin, store.GetInt(keys::kTotalSpin) + 1);
+    AddToStored(store, keys::kTotalSpin, 1);
     store.SetInt(keys::kEnableTime, kVideoCooldownSeconds);
     // One countdown at a time: a second would count the seconds down twice as fast.
     if (engine().routines().runningFor(this) == 0) StartRoutine(Enable_Delay());

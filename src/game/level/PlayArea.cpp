@@ -20,12 +20,6 @@ namespace game {
 namespace {
 constexpr const char* kLoadingScene = "Loading";
 constexpr const char* kHomeScene = "Home";
-
-// Adds to a stored counter without running past the integer range, whatever the store held.
-void AddToStored(engine::ProgressStore& store, const char* key, long long amount) {
-    const long long sum = std::clamp<long long>(store.GetInt(key) + amount, INT_MIN, INT_MAX);
-    store.SetInt(key, int(sum));
-}
 }  // namespace
 
 engine::ProgressStore& PlayArea::store() const { return Progress(engine()); }

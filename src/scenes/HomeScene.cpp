@@ -20,6 +20,7 @@
 #include "game/frontend/Kite_Tether.h"
 #include "game/frontend/ShareApp_Rate_MoreGame.h"
 #include "game/frontend/Welcome_Bonus_FREE.h"
+#include "scenes/AnalyticsSender.h"
 #include "scenes/HomeWidgets.h"
 #include "scenes/SoundPlayer.h"
 #include "scenes/UiKit.h"
@@ -452,6 +453,7 @@ void AddKeys(Scene& scene) {
 
 void BuildHome(Scene& scene) {
     AddSoundPlayer(scene);
+    AddAnalyticsSender(scene);
     AddBackdrop(scene);
     engine::Audio& audio = scene.engine().module<engine::Audio>();
 

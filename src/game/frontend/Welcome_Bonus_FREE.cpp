@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
+#include "game/analytics/GameAnalytics_INIT_Script.h"
 #include "game/common/Progress.h"
 #include "game/common/StoreKeys.h"
 #include "game/frontend/HomeScreen.h"
@@ -83,9 +84,13 @@ void Welcome_Bonus_FREE::BT_RewardAccept() {
     store.SetString(keys::kAcceptDay, Today().WeekdayName());
     store.SetInt(keys::kTickVal, Increse_Val);
     if (auto* home = HomeScreen::instance) home->Give_MONEY_Increase(_xpRewardValue);
-    // From the third claim on an interstitial and the bonus click event go out here, once ads exist.
-    if (store.GetInt(keys::kWelcomeBonusCount) < 2)
+    if (store.GetInt(keys::kWelcomeBonusCount) >= 2) {
+        // From the third claim on an interstitial is asked for here, once ads exist; then the click event.
+        if (auto* sender = GameAnalytics_INIT_Script::instance)
+            sender->Click_Tracking("WELCOME_BONUS", "WELCOME_BONUS");
+    } else {
         store.SetInt(keys::kWelcomeBonusCount, store.GetInt(keys::kWelcomeBonusCount) + 1);
+    }
     store.SetInt(keys::kTotalSpin, 1);
     StartRoutine(WaitClose_Dialog());
 }

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
+#include "game/analytics/GameAnalytics_INIT_Script.h"
 #include "game/common/OneShotSound.h"
 #include "game/common/Progress.h"
 #include "game/common/Shown.h"
@@ -173,7 +174,9 @@ engine::Routine PlayArea::Delay_LevelComplete() {
     if (auto* text = LVL_EarnCoin_TXT.get()) text->text = "EARNED COINS : " + std::to_string(earned);
     SetShown(LevelUP_Can, true);
     LVL_UP_Sound();
-    // The native overlay ad would be shown and the completed level reported here.
+    // The native overlay ad would be shown here.
+    // The event carries the level just completed: the stored number before it advances.
+    if (auto* sender = GameAnalytics_INIT_Script::instance) sender->LEVEL_Comp_Count(store().GetInt(keys::kLevelNo));
     AdvanceLevel();
     co_await Wait(kAfterPanelDelay);
     // An interstitial would be asked for here.

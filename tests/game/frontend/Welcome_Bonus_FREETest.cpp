@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/ui/Text.h"
 #include "game/common/StoreKeys.h"
+#include "support/FakeAnalytics.h"
 #include "support/HomeFixture.h"
 
 namespace game {
@@ -119,6 +120,19 @@ TEST_F(DailyBonusTest, TamperedDayValuesStillGiveASaneBonus) {
         EXPECT_EQ(store->GetInt(keys::kIncValue), c.nextDay) << c.what;
         EXPECT_EQ(store->GetString(keys::kAcceptDay), "Monday") << c.what;
     }
+}
+
+TEST_F(DailyBonusTest, BonusClickIsReportedFromTheThirdClaimOn) {
+    testsupport::FakeAnalytics analytics;
+    engine.Provide<services::Analytics>(&analytics);
+    const size_t expected[] = {0, 0, 1, 2};
+    for (int claim = 0; claim < 4; ++claim) {
+        clock.Set(kMonday + claim * kDay);
+        ClaimToday();
+        EXPECT_EQ(analytics.events.size(), expected[claim]) << "claim " << claim + 1;
+    }
+    EXPECT_EQ(analytics.events.back(),
+              testsupport::FakeAnalytics::Ad(services::AdAction::Clicked, "WELCOME_BONUS", "WELCOME_BONUS"));
 }
 
 }  // namespace

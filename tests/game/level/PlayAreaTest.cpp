@@ -7,8 +7,10 @@
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
 #include "engine/Random.h"
+#include "game/analytics/GameAnalytics_INIT_Script.h"
 #include "game/common/StoreKeys.h"
 #include "game/level/PlayArea.h"
+#include "support/FakeAnalytics.h"
 #include "support/FakeDevice.h"
 
 namespace game {
@@ -402,6 +404,33 @@ TEST_F(PlayAreaTest, TamperedTotalsStopAtTheIntegerRangeInsteadOfWrapping) {
     EXPECT_EQ(store->GetInt(keys::kTotalCoins), INT_MAX);
     EXPECT_EQ(store->GetInt(keys::kTotalCutKiteCount), INT_MAX);
     EXPECT_EQ(store->GetInt(keys::kLevelNo), INT_MAX);
+}
+
+// Reads the stored level number at the moment the level event arrives.
+struct LevelAtEvent : testsupport::FakeAnalytics {
+    engine::ProgressStore* store = nullptr;
+    std::vector<int> storedLevel;
+    void AddProgressionEvent(services::ProgressionStatus status, std::string_view name) override {
+        storedLevel.push_back(store->GetInt(keys::kLevelNo));
+        FakeAnalytics::AddProgressionEvent(status, name);
+    }
+};
+
+TEST_F(PlayAreaTest, CompletionReportsTheLevelJustPlayedBeforeItAdvancesAndALossReportsNothing) {
+    LevelAtEvent analytics;
+    analytics.store = store.get();
+    engine.Provide<services::Analytics>(&analytics);
+    engine.scene().CreateObject("GameAnalytics").AddComponent<GameAnalytics_INIT_Script>();
+    store->SetInt(keys::kLevelNo, 7);
+    StartLevel();
+    LoseLevel();
+    EXPECT_TRUE(analytics.events.empty());
+    StartLevel();
+    WinLevel();
+    EXPECT_EQ(analytics.events,
+              std::vector{testsupport::FakeAnalytics::Progression(services::ProgressionStatus::Complete, "LEVEL_7")});
+    EXPECT_EQ(analytics.storedLevel, std::vector{7});
+    EXPECT_EQ(store->GetInt(keys::kLevelNo), 8);
 }
 
 }  // namespace

@@ -1,0 +1,11 @@
+#include "scenes/AnalyticsSender.h"
+
+#include "game/analytics/GameAnalytics_INIT_Script.h"
+
+namespace scenes {
+
+void AddAnalyticsSender(engine::Scene& scene) {
+    scene.CreateObject("GameAnalytics").AddComponent<game::GameAnalytics_INIT_Script>();
+}
+
+}  // namespace scenes

@@ -1,69 +1,111 @@
 #!/usr/bin/env python3
-"""Start-up time and peak memory of the game, measured from outside.
+"""Frame cost, start-up time and peak memory of the game, measured from outside beside the floors
+(bench/floors: bare SDL programs that open the same window with the same renderer and pacing).
+Game and floor runs alternate, so both see the same load on a shared machine.
 
-  python3 tools/measure.py first-frame [--runs 9] [--scene Kite_Fly]
-      time from starting the process to its "First frame presented" log line (offscreen, 1920x1080)
-  python3 tools/measure.py memory [--seconds 60] [--scene Kite_Fly]
-      peak resident memory (ru_maxrss) of a windowed run; needs a display (e.g. under Xvfb)
+  python3 tools/measure.py cpu [--seconds 10] [--scene Home] [--runs 3] [--size 1280x720]
+      CPU time per second of a run at 60 FPS, against the floor that copies one full-window picture
+  python3 tools/measure.py first-frame [--runs 9] [--scene Kite_Fly] [--size 1920x1080]
+      process start to the "First frame presented" log line, against the floor that clears and presents
+  python3 tools/measure.py memory [--seconds 60] [--scene Kite_Fly] [--size 1280x720]
+      peak resident memory (ru_maxrss) of a windowed run against the clearing floor; needs a display
+      (Xvfb -displayfd 1 prints a free display number)
+
+With no DISPLAY the runs use SDL's offscreen driver.
 """
 import argparse
 import os
-import resource
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
-BINARY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "kiteduel")
+BUILD = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build")
+GAME = os.path.join(BUILD, "kiteduel")
+FLOORS = {"clear": os.path.join(BUILD, "kiteduel_floor_clear"),
+          "picture": os.path.join(BUILD, "kiteduel_floor_picture")}
+
+
+def environment():
+    env = dict(os.environ)
+    if not env.get("DISPLAY") and not env.get("WAYLAND_DISPLAY"):
+        env["SDL_VIDEODRIVER"] = "offscreen"
+    env.setdefault("SDL_AUDIODRIVER", "dummy")
+    return env
+
+
+def game_command(args, frames, tmp):
+    return [args.game, "--scene", args.scene, "--frames", str(frames), "--size", args.size, "--seed", "1",
+            "--store", os.path.join(tmp, "p%d.db" % time.monotonic_ns())]
+
+
+def floor_command(floor, args, frames):
+    return [FLOORS[floor], "--frames", str(frames), "--size", args.size]
+
+
+def run(cmd):
+    """(wall seconds, cpu seconds, peak KiB, seconds to the first presented frame) of one run."""
+    start = time.monotonic()
+    proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=environment(), text=True)
+    first = None
+    for line in proc.stdout:
+        if first is None and "First frame presented" in line:
+            first = time.monotonic() - start
+    _, status, usage = os.wait4(proc.pid, 0)
+    wall = time.monotonic() - start
+    if status != 0 or first is None:
+        sys.exit("failed or no 'First frame presented' line: " + " ".join(cmd))
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss, first
+
+
+def side_by_side(args, floor, frames, pick, runs):
+    ours, theirs = [], []
+    with tempfile.TemporaryDirectory() as tmp:
+        for _ in range(runs):
+            theirs.append(pick(run(floor_command(floor, args, frames))))
+            ours.append(pick(run(game_command(args, frames, tmp))))
+    return statistics.median(ours), statistics.median(theirs)
+
+
+def cpu(args):
+    frames = int(args.seconds * 60)
+    game, floor = side_by_side(args, "picture", frames, lambda r: r[1] / r[0], args.runs)
+    print("%s at %s, %d frames at 60 FPS, median of %d: CPU %.0f %% of a core; picture floor %.0f %%; %.2fx"
+          % (args.scene, args.size, frames, args.runs, game * 100, floor * 100, game / floor))
 
 
 def first_frame(args):
-    times = []
-    env = dict(os.environ)
-    env.pop("DISPLAY", None)
-    env.pop("WAYLAND_DISPLAY", None)
-    env["SDL_VIDEODRIVER"] = "offscreen"
-    with tempfile.TemporaryDirectory() as tmp:
-        for i in range(args.runs):
-            cmd = [BINARY, "--scene", args.scene, "--frames", "2", "--size", "1920x1080", "--seed", "1",
-                   "--store", os.path.join(tmp, "p.db")]
-            start = time.monotonic()
-            proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, text=True)
-            seen = None
-            for line in proc.stdout:
-                if "First frame presented" in line and seen is None:
-                    seen = time.monotonic() - start
-            proc.wait()
-            if seen is None:
-                sys.exit("no 'First frame presented' line from " + " ".join(cmd))
-            times.append(seen * 1000.0)
-    print("start to first presented frame, %d runs: median %.0f ms, min %.0f ms, max %.0f ms"
-          % (len(times), statistics.median(times), min(times), max(times)))
+    game, floor = side_by_side(args, "clear", 2, lambda r: r[3] * 1000.0, args.runs)
+    print("%s at %s, start to first presented frame, median of %d: %.0f ms; clear floor %.0f ms; %.2fx"
+          % (args.scene, args.size, args.runs, game, floor, game / floor))
 
 
 def memory(args):
     if not os.environ.get("DISPLAY"):
-        sys.exit("memory needs a display: e.g. Xvfb :77 & DISPLAY=:77 python3 tools/measure.py memory")
+        sys.exit("memory needs a display: e.g. Xvfb -displayfd 1 prints one to use as DISPLAY=:N")
     frames = int(args.seconds * 60)
-    with tempfile.TemporaryDirectory() as tmp:
-        cmd = [BINARY, "--scene", args.scene, "--frames", str(frames), "--seed", "1", "--store",
-               os.path.join(tmp, "p.db")]
-        start = time.monotonic()
-        subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-        took = time.monotonic() - start
-    peak_kib = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-    print("windowed run of %d frames (%.0f s): peak resident memory %.1f MiB" % (frames, took, peak_kib / 1024.0))
+    game, floor = side_by_side(args, "clear", frames, lambda r: r[2] / 1024.0, 1)
+    print("%s at %s, windowed run of %d frames: peak resident memory %.1f MiB; clear floor %.1f MiB; %.2fx"
+          % (args.scene, args.size, frames, game, floor, game / floor))
 
 
 def main():
-    parser = argparse.ArgumentParser(description="Start-up time and peak memory of the game.")
-    parser.add_argument("what", choices=["first-frame", "memory"])
-    parser.add_argument("--runs", type=int, default=9)
-    parser.add_argument("--seconds", type=float, default=60.0)
-    parser.add_argument("--scene", default="Kite_Fly")
+    parser = argparse.ArgumentParser(description="Frame cost, start-up time and peak memory beside the floors.")
+    parser.add_argument("what", choices=["cpu", "first-frame", "memory"])
+    parser.add_argument("--runs", type=int)
+    parser.add_argument("--seconds", type=float)
+    parser.add_argument("--scene")
+    parser.add_argument("--size")
+    parser.add_argument("--game", default=GAME, help="the game binary (default build/kiteduel)")
     args = parser.parse_args()
-    first_frame(args) if args.what == "first-frame" else memory(args)
+    defaults = {"cpu": (3, 10.0, "Home", "1280x720"), "first-frame": (9, 0, "Kite_Fly", "1920x1080"),
+                "memory": (1, 60.0, "Kite_Fly", "1280x720")}[args.what]
+    args.runs = args.runs or defaults[0]
+    args.seconds = args.seconds or defaults[1]
+    args.scene = args.scene or defaults[2]
+    args.size = args.size or defaults[3]
+    {"cpu": cpu, "first-frame": first_frame, "memory": memory}[args.what](args)
 
 
 if __name__ == "__main__":

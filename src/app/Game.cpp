@@ -108,18 +108,7 @@ void Game::Loop() {
             if (frame == 0) engine::Log::Info("First frame presented");
         }
         if (engine_->quitRequested()) break;
-        if (!fixedStep) PaceFrame(start);
-    }
-}
-
-void Game::PaceFrame(uint64_t frameStart) const {
-    const int fps = engine_->time().targetFrameRate();
-    if (fps <= 0) return;
-    const double frequency = double(SDL_GetPerformanceFrequency());
-    const double target = 1.0 / fps;
-    double spent = double(SDL_GetPerformanceCounter() - frameStart) / frequency;
-    if (spent + 0.002 < target) SDL_Delay(Uint32((target - spent - 0.001) * 1000.0));
-    while (double(SDL_GetPerformanceCounter() - frameStart) / frequency < target) {
+        if (!fixedStep) pacer_.Wait(engine_->time().targetFrameRate(), window && window->presentWaits());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "app/DesktopDevice.h"
 #include "app/Options.h"
 #include "engine/Engine.h"
+#include "engine/FramePacer.h"
 #include "engine/ProgressStore.h"
 #include "services/SystemClock.h"
 
@@ -19,13 +20,13 @@ public:
 private:
     bool OpenWindow();
     void Loop();
-    void PaceFrame(uint64_t frameStart) const;
 
     Options options_;
     std::unique_ptr<engine::ProgressStore> store_;
     DesktopDevice device_;
     std::unique_ptr<services::SystemClock> clock_;
     std::unique_ptr<engine::Engine> engine_;
+    engine::FramePacer pacer_;
     bool drawing_ = false;
 };
 

@@ -79,13 +79,20 @@ bool Window::Open(const std::string& title, int width, int height, bool visible)
         Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    // Vsync paces the frames where the screen refreshes at the rate the game aims for; elsewhere
+    // (another refresh rate, no vsync on offer) the frame loop sleeps.
+    SDL_DisplayMode mode{};
+    const bool wantVsync = visible && SDL_GetWindowDisplayMode(window_, &mode) == 0 &&
+                           mode.refresh_rate == engine_.time().targetFrameRate();
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (wantVsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
         Close();
         return false;
     }
+    SDL_RendererInfo info{};
+    presentWaits_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
     engine_.module<Ui>().SetScreenSize(width_, height_);

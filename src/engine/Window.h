@@ -21,6 +21,7 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    bool presentWaits() const { return presentWaits_; }  // vsync: Present() waits for the screen
 
     void PlatformEvents() override;  // keys, mouse and touch into Input; close quits
     void Render() override;          // starts a frame; the drawing modules follow
@@ -42,6 +43,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     int width_ = 0;
     int height_ = 0;
+    bool presentWaits_ = false;
     bool frameReady_ = true;  // cleared or about to be covered
 };
 

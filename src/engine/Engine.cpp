@@ -37,7 +37,18 @@ Engine::~Engine() {
     while (!modules_.empty()) modules_.pop_back();
 }
 
-void Engine::RegisterScene(std::string name, SceneBuilder builder) { builders_[std::move(name)] = std::move(builder); }
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+    if (!HasScene(name)) buildOrder_.push_back(name);
+    builders_[std::move(name)] = std::move(builder);
+}
+
+void Engine::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= int(buildOrder_.size())) {
+        Log::Error("No scene has build index " + std::to_string(buildIndex) + "; staying in '" + scene_->name() + "'");
+        return;
+    }
+    LoadScene(buildOrder_[size_t(buildIndex)]);
+}
 
 bool Engine::HasScene(std::string_view name) const { return builders_.find(name) != builders_.end(); }
 

@@ -69,6 +69,7 @@ public:
     void RegisterScene(std::string name, SceneBuilder builder);
     bool HasScene(std::string_view name) const;
     void LoadScene(std::string_view name);  // replaces the scene at the end of this frame
+    void LoadScene(int buildIndex);         // by registration order, from 0
     std::shared_ptr<SceneLoad> LoadSceneAsync(std::string_view name);
     Scene& scene() { return *scene_; }
     Scene& persistentScene() { return *persistent_; }
@@ -134,6 +135,7 @@ private:
     bool quitRequested_ = false;
 
     std::map<std::string, SceneBuilder, std::less<>> builders_;
+    std::vector<std::string> buildOrder_;
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> scene_;
     std::string pendingLoad_;

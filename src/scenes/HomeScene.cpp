@@ -20,6 +20,7 @@
 #include "game/frontend/Kite_Tether.h"
 #include "game/frontend/ShareApp_Rate_MoreGame.h"
 #include "game/frontend/Welcome_Bonus_FREE.h"
+#include "scenes/AdObjects.h"
 #include "scenes/AnalyticsSender.h"
 #include "scenes/HomeWidgets.h"
 #include "scenes/SoundPlayer.h"
@@ -454,6 +455,7 @@ void AddKeys(Scene& scene) {
 void BuildHome(Scene& scene) {
     AddSoundPlayer(scene);
     AddAnalyticsSender(scene);
+    AddAdObjects(scene);
     AddBackdrop(scene);
     engine::Audio& audio = scene.engine().module<engine::Audio>();
 

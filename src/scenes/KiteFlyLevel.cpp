@@ -11,6 +11,7 @@
 #include "game/frontend/ShareApp_Rate_MoreGame.h"
 #include "game/frontend/Sound_Manager.h"
 #include "game/level/PlayArea.h"
+#include "scenes/AdObjects.h"
 #include "scenes/AnalyticsSender.h"
 #include "scenes/SoundPlayer.h"
 #include "scenes/UiKit.h"
@@ -247,6 +248,7 @@ void AddRateDialog(engine::Scene& scene, engine::GameObject& canvas, game::PlayA
 game::PlayArea& BuildKiteFlyLevel(engine::Scene& scene, const KiteFlyObjects& flight) {
     AddSoundPlayer(scene);
     AddAnalyticsSender(scene);
+    AddAdObjects(scene);
     auto* area = scene.CreateObject("PlayArea").AddComponent<game::PlayArea>();
     area->LVL_Kite_Target = kLevelTargets;
     AddScenery(scene, flight, *area);

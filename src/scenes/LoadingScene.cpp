@@ -2,6 +2,7 @@
 
 #include "game/frontend/Loading_Script.h"
 #include "game/frontend/Rotate_Image.h"
+#include "scenes/AdObjects.h"
 #include "scenes/AnalyticsSender.h"
 #include "scenes/SoundPlayer.h"
 #include "scenes/UiKit.h"
@@ -11,6 +12,7 @@ namespace scenes {
 void BuildLoading(engine::Scene& scene) {
     AddSoundPlayer(scene);
     AddAnalyticsSender(scene);
+    AddAdObjects(scene);
     scene.CreateObject("Loading_Script").AddComponent<game::Loading_Script>();
 
     engine::GameObject& canvas = ui::Layer(scene, "Loading_Canvas", {0.16f, 0.42f, 0.78f, 1.0f}, true);

@@ -1,0 +1,52 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "game/common/SingleInstance.h"
+
+namespace game {
+
+// The one place the game's screens ask for interstitial, rewarded and banner ads. Each request walks
+// a fixed waterfall through the network adapters that exist; the orchestrator itself holds no ad
+// state, only the screen furniture around ads, the reward grant and the tracking events.
+class AIO_Ads_Manager : public SingleInstance<AIO_Ads_Manager> {
+public:
+    static constexpr float kBannerDelay = 0.2f;
+    static constexpr float kAdComingSeconds = 1.2f;
+    static constexpr float kPleaseWaitSeconds = 5.0f;
+    static constexpr int kRewardCoins = 200;
+
+    engine::Ref<engine::GameObject> Banner_Canvas_Obj;            // backdrop behind a network banner
+    std::vector<engine::Ref<engine::GameObject>> ADS_Canvas_Obj;  // house promotion panels
+    std::string Promotion_URL;
+    engine::Ref<engine::GameObject> ADS_Loading_Dialog;  // "ad coming" before a network's full-screen ad
+    engine::Ref<engine::GameObject> Pls_Wait_Dialog_2;   // start-up please-wait while the app-open ad loads
+
+    void AIO_Show_INS();                        // interstitial waterfall, then "AAA_INS_ADS_CALL"
+    void AIO_Show_RWD();                        // rewarded waterfall
+    void AIO_Show_Banner();                     // banner routine: 0.2 s, then the first banner network
+    void Show_Baanner_Canvas_Object();          // a network's banner went up
+    void AIO_Hide_Banner();                     // every network banner and the backdrop
+    void ADS_Coming_Dialog_Show();              // the ad-coming dialog for 1.2 s
+    void PleaseWait_Dialog_Show_for_appopen();  // the please-wait dialog for 5 s
+    void AIO_RWD_VIDEO_SUCCESS();               // the one reward grant of every network
+    void BT_Show_App_Promotion();               // one promotion panel, chosen at random
+    void BT_ADS_CLIK();                         // opens the promotion link, closes the panels
+
+    void INS_ADS_DONE_TRACK(int val);  // an interstitial-type slot showed
+    void INS_ADS_FAIL_TRACK(int val);  // an interstitial-type slot was not ready
+    void RWD_ADS_DONE_TRACK(int val);  // a rewarded slot showed
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    engine::Routine Banner_Show_Delay();
+    engine::Routine Close_After(engine::Ref<engine::GameObject> AIO_Ads_Manager::*dialog, float seconds);
+    void SetPanelsShown(bool shown);
+};
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#include "scenes/AdObjects.h"
+
+#include <string>
+
+#include "game/ads/AIO_Ads_Manager.h"
+#include "scenes/HomeWidgets.h"
+#include "scenes/UiKit.h"
+
+namespace scenes {
+
+using engine::GameObject;
+using engine::Scene;
+using namespace home;
+
+namespace {
+constexpr const char* kPromotionUrl = "https://play.google.com/store/apps/developer?id=Kite+Duel+Studio";
+
+// The house promotions: another game of the studio, with a button to its store page.
+struct Promotion {
+    const char* title;
+    const char* message;
+    const char* picture;
+};
+constexpr Promotion kPromotions[] = {
+    {"MORE KITE GAMES", "Fly by night over\nthe lantern festival!", "kites/kite_07.png"},
+    {"FROM OUR STUDIO", "Race your kite\nthrough the monsoon sky!", "kites/kite_12.png"},
+};
+
+// A notice in the middle of the screen that takes every touch while it is up.
+GameObject& AddNotice(Scene& scene, GameObject& root, const std::string& name, const std::string& title,
+                      const std::string& message) {
+    GameObject* body = nullptr;
+    GameObject& dialog = AddDialog(scene, name, &root, {760.0f, 420.0f}, title, &body);
+    AddText(scene, name + "_Message", body, {{0.5f, 0.5f}, {0.0f, 30.0f}, {680.0f, 160.0f}}, message, 44.0f);
+    return dialog;
+}
+
+void AddPromotions(Scene& scene, GameObject& root, game::AIO_Ads_Manager& ads) {
+    int number = 0;
+    for (const Promotion& p : kPromotions) {
+        const std::string name = "Promotion_Panel_" + std::to_string(++number);
+        GameObject* body = nullptr;
+        GameObject& panel = AddDialog(scene, name, &root, {1000.0f, 640.0f}, p.title, &body);
+        AddImage(scene, name + "_Picture", body, {{0.5f, 0.5f}, {-250.0f, 10.0f}, {260.0f, 260.0f}}, p.picture);
+        AddText(scene, name + "_Message", body, {{0.5f, 0.5f}, {150.0f, 10.0f}, {520.0f, 200.0f}}, p.message, 42.0f);
+        AddButton(scene, name + "_Play", body, {{0.5f, 1.0f}, {0.0f, -40.0f}, {400.0f, 110.0f}}, "ui/button.png",
+                  kGreen, "GET IT", "", On(&ads, [](game::AIO_Ads_Manager& a) { a.BT_ADS_CLIK(); }));
+        AddButton(scene, name + "_Close", body, {{1.0f, 0.0f}, {-20.0f, 20.0f}, {90.0f, 90.0f}}, "ui/button_round.png",
+                  kRed, "X", "", [panel = engine::Ref<GameObject>(&panel)] {
+                      if (auto* p = panel.get()) p->SetActive(false);
+                  });
+        ads.ADS_Canvas_Obj.push_back(&panel);
+    }
+}
+}  // namespace
+
+void AddAdObjects(Scene& scene) {
+    GameObject& root = Group(scene, "ADS_MANAGER", nullptr);
+    // The orchestrator first, so that a copy is dark before anything under it wakes.
+    auto* ads = root.AddComponent<game::AIO_Ads_Manager>();
+    ads->Promotion_URL = kPromotionUrl;
+
+    // The strip behind a network banner at the bottom-right corner.
+    GameObject& backdrop = AddImage(scene, "Banner_Backdrop", &root, {{1.0f, 1.0f}, {0.0f, 0.0f}, {1000.0f, 170.0f}},
+                                    "", {0.05f, 0.05f, 0.1f, 0.85f})
+                               .gameObject();
+    backdrop.SetActive(false);
+    ads->Banner_Canvas_Obj = &backdrop;
+
+    AddPromotions(scene, root, *ads);
+    ads->ADS_Loading_Dialog =
+        &AddNotice(scene, root, "ADS_Loading_Dialog", "AD COMING", "A short ad starts\nin a moment...");
+    ads->Pls_Wait_Dialog_2 = &AddNotice(scene, root, "Pls_Wait_Dialog", "PLEASE WAIT", "Getting things ready...");
+}
+
+}  // namespace scenes

@@ -48,7 +48,7 @@ void AIO_Ads_Manager::Start() {
 
 void AIO_Ads_Manager::AIO_Show_INS() {
     // The adapters hand the request on among themselves; the whole chain has run when this returns.
-    SendAdEvent(engine(), "AAA_INS_ADS_CALL");
+    SendAdEvent("AAA_INS_ADS_CALL");
 }
 
 void AIO_Ads_Manager::AIO_Show_RWD() {}
@@ -123,16 +123,16 @@ void AIO_Ads_Manager::BT_ADS_CLIK() {
 // ---- Tracking
 
 void AIO_Ads_Manager::INS_ADS_DONE_TRACK(int val) {
-    SendAdEvent(engine(), "AAA_INS_ADS_DONE");
-    if (const char* event = SlotEvent(kInsShown, val)) SendAdEvent(engine(), event);
+    SendAdEvent("AAA_INS_ADS_DONE");
+    if (const char* event = SlotEvent(kInsShown, val)) SendAdEvent(event);
 }
 
 void AIO_Ads_Manager::INS_ADS_FAIL_TRACK(int val) {
-    if (const char* event = SlotEvent(kInsFailed, val)) SendAdEvent(engine(), event);
+    if (const char* event = SlotEvent(kInsFailed, val)) SendAdEvent(event);
 }
 
 void AIO_Ads_Manager::RWD_ADS_DONE_TRACK(int val) {
-    if (const char* event = SlotEvent(kRwdShown, val)) SendAdEvent(engine(), event);
+    if (const char* event = SlotEvent(kRwdShown, val)) SendAdEvent(event);
 }
 
 }  // namespace game

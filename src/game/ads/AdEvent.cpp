@@ -1,10 +1,11 @@
 #include "game/ads/AdEvent.h"
 
+#include "game/analytics/GameAnalytics_INIT_Script.h"
+
 namespace game {
 
-// The game has no analytics sender yet, so there is never one to send through: every event is
-// skipped, exactly as when the sender is absent from the scenes.
-void SendAdEvent(engine::Engine& /*engine*/, std::string_view /*name*/) {}
-void SendAdEvent(engine::Engine& /*engine*/, std::string_view /*name*/, std::string_view /*placement*/) {}
+void SendAdEvent(const std::string& name) {
+    if (auto* sender = GameAnalytics_INIT_Script::instance) sender->SendAdShow(name);
+}
 
 }  // namespace game

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
@@ -11,6 +13,8 @@
 #include "game/ads/Call_ADS_Method.h"
 #include "game/common/StoreKeys.h"
 #include "scenes/AdObjects.h"
+#include "scenes/AnalyticsSender.h"
+#include "support/FakeAnalytics.h"
 #include "support/FakeDevice.h"
 #include "support/HomeFixture.h"
 
@@ -23,7 +27,11 @@ protected:
     OrchestratorTest() {
         engine.Provide<engine::ProgressStore>(store.get());
         engine.Provide<services::UrlOpener>(&urls);
-        engine.RegisterScene("Menu", scenes::AddAdObjects);
+        engine.Provide<services::Analytics>(&analytics);
+        engine.RegisterScene("Menu", [](engine::Scene& s) {
+            scenes::AddAnalyticsSender(s);
+            scenes::AddAdObjects(s);
+        });
         engine.RegisterScene("Other", [](engine::Scene&) {});
         engine.LoadScene("Menu");
         run.Frames(2);
@@ -33,6 +41,7 @@ protected:
 
     std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
     testsupport::FakeUrlOpener urls;
+    testsupport::FakeAnalytics analytics;
     engine::Engine engine;
     engine::HeadlessRunner run{engine};
 };
@@ -47,6 +56,7 @@ TEST_F(OrchestratorTest, WithNoAdapterRequestsDoNothingButTheBannerLines) {
     ads().AIO_Show_INS();
     ads().AIO_Show_RWD();
     ads().AIO_Show_Banner();
+    EXPECT_EQ(analytics.names(), std::vector<std::string>{"AAA_INS_ADS_CALL"});
     run.Seconds(0.15);
     EXPECT_FALSE(log.Contains("Call_ Show Banner")) << "the banner waits 0.2 s";
     // The routine is the orchestrator's, so a scene change on the way does not cancel it.
@@ -61,6 +71,41 @@ TEST_F(OrchestratorTest, WithNoAdapterRequestsDoNothingButTheBannerLines) {
     ads().AIO_Hide_Banner();
     EXPECT_FALSE(Shown("Banner_Backdrop"));
     EXPECT_EQ(log.lines().back().text, "Call_ Hide Banner");
+}
+
+TEST_F(OrchestratorTest, TrackingSendsTheSlotsEventsAndNothingForOtherNumbers) {
+    using Names = std::vector<std::string>;
+    const struct {
+        const char* call;
+        std::function<void(AIO_Ads_Manager&)> track;
+        Names sent;
+    } cases[] = {
+        {"shown 1", [](auto& a) { a.INS_ADS_DONE_TRACK(1); }, {"AAA_INS_ADS_DONE", "AAA_INS_SHOW_1_Admob"}},
+        {"shown 5", [](auto& a) { a.INS_ADS_DONE_TRACK(5); }, {"AAA_INS_ADS_DONE", "AAA_INS_SHOW_5_Admob_extra"}},
+        {"shown 10", [](auto& a) { a.INS_ADS_DONE_TRACK(10); }, {"AAA_INS_ADS_DONE", "AAA_INS_SHOW_10_Admob_3"}},
+        {"shown 0", [](auto& a) { a.INS_ADS_DONE_TRACK(0); }, {"AAA_INS_ADS_DONE"}},
+        {"not ready 9", [](auto& a) { a.INS_ADS_FAIL_TRACK(9); }, {"FF_INS_FAIL_9_Admob_2"}},
+        {"not ready 2", [](auto& a) { a.INS_ADS_FAIL_TRACK(2); }, {"FF_INS_FAIL_2_Applovon"}},
+        {"not ready 11", [](auto& a) { a.INS_ADS_FAIL_TRACK(11); }, {}},
+        {"not ready -1", [](auto& a) { a.INS_ADS_FAIL_TRACK(-1); }, {}},
+        {"rewarded 1", [](auto& a) { a.RWD_ADS_DONE_TRACK(1); }, {"R_RWD_SHOW_1_Admob"}},
+        {"rewarded 5", [](auto& a) { a.RWD_ADS_DONE_TRACK(5); }, {"R_RWD_SHOW_7_Meta"}},
+        {"rewarded 6", [](auto& a) { a.RWD_ADS_DONE_TRACK(6); }, {"R_RWD_SHOW_8_APLO_LAST"}},
+        {"rewarded 7", [](auto& a) { a.RWD_ADS_DONE_TRACK(7); }, {}},
+    };
+    for (const auto& c : cases) {
+        analytics.events.clear();
+        c.track(ads());
+        EXPECT_EQ(analytics.names(), c.sent) << c.call;
+        for (const auto& e : analytics.events) EXPECT_EQ(e, testsupport::FakeAnalytics::AdShow(e.sdkName)) << c.call;
+    }
+    // With no sender nothing goes out.
+    engine.Destroy(engine.Find("GameAnalytics"));
+    run.Frames(1);
+    analytics.events.clear();
+    ads().INS_ADS_DONE_TRACK(1);
+    ads().AIO_Show_INS();
+    EXPECT_TRUE(analytics.events.empty());
 }
 
 TEST_F(OrchestratorTest, DialogsCloseOnTheirOwnTimeAcrossSceneChanges) {

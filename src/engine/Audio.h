@@ -21,6 +21,7 @@ public:
     virtual void Stop(int voice) = 0;
     virtual void SetVolume(int voice, float volume) = 0;
     virtual void SetMasterVolume(float volume) = 0;
+    virtual void PauseAll(bool /*paused*/) {}  // every voice holds (true) or goes on where it stood
 };
 
 // The listener and the clip cache. Clips load once per file.
@@ -37,6 +38,7 @@ public:
 
     float masterVolume() const { return masterVolume_; }  // the listener's volume, 0 … 1
     void SetMasterVolume(float volume);
+    void ApplicationPause(bool paused) override { backend_->PauseAll(paused); }  // sound holds while paused
 
 private:
     std::unique_ptr<AudioBackend> backend_;

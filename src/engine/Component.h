@@ -46,6 +46,10 @@ protected:
     virtual void Update() {}
     // A trigger volume of this object began to overlap another one (delivered to both sides).
     virtual void OnTriggerEnter(BoxCollider& /*other*/) {}
+    // The application was paused (true: a full-screen ad is up, or the app went to the background) or
+    // resumed (false). Runs at the start of a frame, before platform events; Update and routines stand
+    // still until it resumes. Keep it short: save state, stop what must not run on.
+    virtual void OnApplicationPause(bool /*paused*/) {}
     // The object is going away. Other objects of the scene may already be gone: do not reach for them.
     virtual void OnDestroy() {}
 

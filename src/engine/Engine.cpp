@@ -112,20 +112,44 @@ void Engine::NotifyDestroyed(GameObject& object) {
     for (auto& m : modules_) m->ObjectDestroyed(object);
 }
 
+void Engine::HoldPause(std::string_view reason, bool hold) {
+    if (hold)
+        pauseReasons_.emplace(reason);
+    else if (auto it = pauseReasons_.find(reason); it != pauseReasons_.end())
+        pauseReasons_.erase(it);
+}
+
+void Engine::ApplyPause() {
+    const bool paused = !pauseReasons_.empty();
+    if (paused == paused_) return;
+    paused_ = paused;
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->ApplicationPause(paused);
+    // Every awake component hears it, running or not, as on a phone; a snapshot, since hooks may create.
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i)
+        if (Component* c = components_[i].get(); c != nullptr && c->awoken_) c->OnApplicationPause(paused);
+}
+
 void Engine::Step(float unscaledDelta) {
-    time_.BeginFrame(unscaledDelta);
+    ApplyPause();
+    time_.BeginFrame(unscaledDelta, paused_);
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->PlatformEvents();
+    mainThread_.Drain();
+    if (!paused_) GameSteps();
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->EndOfFrame();
+    if (!headless_)
+        for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->Render();
+    input_.EndFrame();
+    CompactComponents();
+}
+
+void Engine::GameSteps() {
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->PhysicsStep(time_.deltaTime());
     StartNewComponents();
     UpdateComponents();
     routines_.ResumeDue();
     FlushDestroys();
     FlushSceneLoad();
-    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->EndOfFrame();
-    if (!headless_)
-        for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->Render();
-    input_.EndFrame();
-    CompactComponents();
 }
 
 void Engine::StartNewComponents() {

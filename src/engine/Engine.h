@@ -2,13 +2,16 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/AppLifecycle.h"
 #include "engine/Input.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/Random.h"
 #include "engine/RenderSettings.h"
 #include "engine/Routine.h"
@@ -30,6 +33,7 @@ public:
     virtual void Render() {}                      // step 7, windowed or screenshot runs only
     virtual void ObjectDestroyed(GameObject&) {}  // before an object is freed
     virtual void SceneChanged() {}                // after a scene load
+    virtual void ApplicationPause(bool) {}        // the application was paused (true) or resumed
 };
 
 // A background scene load: built at once, switched to only once released.
@@ -62,6 +66,8 @@ public:
     Input& input() { return input_; }
     RoutineScheduler& routines() { return routines_; }
     RenderSettings& renderSettings() { return renderSettings_; }
+    MainThreadQueue& mainThread() { return mainThread_; }  // work for the main thread, between frames
+    AppLifecycle& lifecycle() { return lifecycle_; }       // foreground / background
     bool headless() const { return headless_; }
     void SetHeadless(bool headless) { headless_ = headless; }
 
@@ -80,6 +86,14 @@ public:
     void Destroy(GameObject* object, float delaySeconds = 0.0f);  // at the end of the frame (or later)
     void MarkPersistent(GameObject& object);                      // survives scene loads; moves the whole tree
     bool IsPersistent(const GameObject& object) const;
+
+    // Application pause, as a phone pauses an app behind a full-screen ad or in the background: no
+    // physics, Start, Update, routines, destroys or scene loads, game time stands still; platform
+    // events, the main-thread queue and drawing go on. Each holder names its reason; the application
+    // is paused while any reason is held. Changes take effect at the start of the next frame, where
+    // components hear OnApplicationPause and modules ApplicationPause.
+    void HoldPause(std::string_view reason, bool hold);
+    bool applicationPaused() const { return paused_; }
 
     // Frame
     void Step(float unscaledDelta);  // one whole frame
@@ -125,12 +139,18 @@ private:
     void DestroyScene(Scene& scene);
     std::unique_ptr<Scene> Build(const std::string& name);
     void CompactComponents();
+    void ApplyPause();
+    void GameSteps();
 
     Time time_;
     Random random_;
     Input input_;
     RoutineScheduler routines_{time_};
     RenderSettings renderSettings_;
+    MainThreadQueue mainThread_;
+    AppLifecycle lifecycle_;
+    std::set<std::string, std::less<>> pauseReasons_;
+    bool paused_ = false;
     bool headless_ = true;
     bool quitRequested_ = false;
 

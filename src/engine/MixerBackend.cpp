@@ -91,4 +91,11 @@ void MixerBackend::Apply(int channel) {
     Mix_Volume(channel, int(std::lround(channels_[size_t(channel)].volume * master_ * MIX_MAX_VOLUME)));
 }
 
+void MixerBackend::PauseAll(bool paused) {
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
 }  // namespace engine

@@ -20,6 +20,7 @@ public:
     void Stop(int voice) override;
     void SetVolume(int voice, float volume) override;
     void SetMasterVolume(float volume) override;
+    void PauseAll(bool paused) override;
 
 private:
     MixerBackend() = default;

@@ -19,10 +19,11 @@ public:
     bool neverSleep() const { return neverSleep_; }
     void SetNeverSleep(bool on) { neverSleep_ = on; }
 
-    // Called by the engine once per frame, before anything else runs.
-    void BeginFrame(float unscaledDelta) {
+    // Called by the engine once per frame, before anything else runs. While the application is
+    // paused game time stands still whatever the time scale; wall time goes on.
+    void BeginFrame(float unscaledDelta, bool applicationPaused = false) {
         delta_ = unscaledDelta;
-        scaledDelta_ = delta_ * scale_;
+        scaledDelta_ = applicationPaused ? 0.0f : delta_ * scale_;
         time_ += scaledDelta_;
         unscaled_ += delta_;
         ++frames_;

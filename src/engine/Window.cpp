@@ -148,11 +148,26 @@ void Window::PlatformEvents() {
                     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
                     engine_.module<Ui>().SetScreenSize(width_, height_);
                 }
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) SendToBackground(true);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                    SendToBackground(false);
+                break;
+            case SDL_APP_DIDENTERBACKGROUND:
+                SendToBackground(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                SendToBackground(false);
                 break;
             default:
                 break;
         }
     }
+}
+
+void Window::SendToBackground(bool background) {
+    // A minimised window is an app in the background: paused, and its listeners told.
+    engine_.HoldPause("background", background);
+    engine_.lifecycle().Change(background ? AppState::Background : AppState::Foreground);
 }
 
 void Window::Render() {

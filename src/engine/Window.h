@@ -37,6 +37,7 @@ public:
 
 private:
     void Close();
+    void SendToBackground(bool background);  // minimised (true) or restored
 
     Engine& engine_;
     SDL_Window* window_ = nullptr;

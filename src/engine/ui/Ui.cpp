@@ -1,5 +1,7 @@
 #include "engine/ui/Ui.h"
 
+#include <utility>
+
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 
@@ -36,6 +38,8 @@ Widget* Ui::HitTest(glm::vec2 p) const {
 }
 
 void Ui::PlatformEvents() {
+    // A paused application gets no touches: whatever covers it (a full-screen ad) takes them.
+    if (engine_.applicationPaused()) return;
     for (const Pointer& pointer : engine_.input().pointers()) {
         const glm::vec2 p = ScreenToCanvas(pointer.position);
         if (pointer.pressed) {
@@ -58,6 +62,13 @@ void Ui::PlatformEvents() {
             widget->PointerUp(p, widget->CanvasRect().Contains(p));
         }
     }
+}
+
+void Ui::ApplicationPause(bool paused) {
+    if (!paused) return;
+    auto held = std::exchange(captured_, {});
+    for (auto& [id, ref] : held)
+        if (Widget* w = ref.get()) w->PointerUp(glm::vec2(-1.0f), false);
 }
 
 void Ui::ObjectDestroyed(GameObject& object) {

@@ -29,6 +29,7 @@ public:
 
     void PlatformEvents() override;
     void ObjectDestroyed(GameObject& object) override;
+    void ApplicationPause(bool paused) override;  // a pause lets go of every held widget, unclicked
 
 private:
     Engine& engine_;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the game's art and sounds into assets/ (standard library only, deterministic).
 
-Run from the repository root:  python3 tools/gen_assets.py [--only sky,env,kites,ui,sound]
+Run from the repository root:  python3 tools/gen_assets.py [--only sky,env,kites,ui,sound,feel]
 An artist's file can replace any output; the game only knows the file names.
 """
 import argparse
@@ -605,7 +605,6 @@ def ui_images():
     out["button.png"] = (256, 96, shadowed(lambda x, y: rounded_rect_sd(x, y, 128, 44, 122, 40, 30), orange))
     out["button_round.png"] = (S, S, shadowed(lambda x, y: math.hypot(x - 64, y - 61) - 58,
                                               glossy(hexc("4fc3f7"), hexc("1565c0"), hexc("0d2c5c"), 120)))
-    out["patch_button.png"] = (256, 256, shadowed(lambda x, y: math.hypot(x - 128, y - 124) - 118, patch_fill))
     out["panel.png"] = (256, 256, lambda x, y: panel_fill(x, y))
     out["slider_track.png"] = (256, 32, lambda x, y: (hexc("2b1d46", 0.85) if rounded_rect_sd(x, y, 128, 16, 126, 13, 13) < -2.5
                                                     else hexc("f5e6c8") if rounded_rect_sd(x, y, 128, 16, 126, 13, 13) < 0 else TRANSPARENT))
@@ -654,21 +653,6 @@ def ui_images():
                                                              polyline_dist(x, y, [(24, 36), (14, 48), (24, 60), (14, 72), (24, 84), (14, 96)]) - 4,
                                                              polyline_dist(x, y, [(104, 36), (114, 48), (104, 60), (114, 72), (104, 84), (114, 96)]) - 4)))
     return out
-
-
-def patch_fill(x, y, d):
-    c = mix(hexc("ff5d5d"), hexc("b0102a"), clamp01(y / 240))
-    r = math.hypot(x - 128, y - 124)
-    if r < 92:
-        c = mix(c, hexc("ffd166"), 0.9) if abs(r - 88) < 4 else c
-    # Two crossed strings, the mark of a duel.
-    if min(seg_dist(x, y, 70, 70, 186, 178), seg_dist(x, y, 186, 70, 70, 178)) < 7:
-        c = hexc("fff4e0")
-    if d > -6:
-        c = hexc("4a0710")
-    if y < 100 and r < 110:
-        c = mix(c, (1, 1, 1, 1), 0.15)
-    return c
 
 
 def panel_fill(x, y):
@@ -847,6 +831,84 @@ def make_ui():
     for name, (w, h, fn) in ui_images().items():
         write_png(os.path.join(ROOT, "ui", name), w, h, render(w, h, fn, ss=2))
     make_logo()
+
+
+# --------------------------------------------------------------------------------------------
+# Play feedback: the patch button, the duel's marks, the arrows to rivals out of view
+
+
+def patch_fill(x, y, d):
+    """A warm, lit action button: a string pulled down towards the player, under a double chevron."""
+    c = mix(hexc("ffd84a"), hexc("f0801d"), clamp01(y / 240))
+    if y < 110:
+        c = mix(c, (1, 1, 1, 1), 0.2)
+    white = hexc("fffaf0")
+    # The string comes down from the top and the chevrons below pull it: a tug, not a cross.
+    if abs(x - 128 - 10 * math.sin((y - 20) / 40)) < 5 and y < 70:
+        c = white
+    for top in (170, 196):
+        if polyline_dist(x, y, [(86, top - 10), (128, top + 14), (170, top - 10)]) < 8:
+            c = white
+    if d > -7:
+        c = hexc("6b2a00")
+    return c
+
+
+def feel_images():
+    out = {}
+    out["patch_button.png"] = (256, 256, shadowed(lambda x, y: math.hypot(x - 128, y - 124) - 118, patch_fill))
+    # Points right; the game turns it towards the rival.
+    head = [(120, 64), (62, 22), (62, 106)]
+    out["rival_arrow.png"] = (128, 128, shadowed(lambda x, y: union(poly_sd(x, y, head), rounded_rect_sd(x, y, 40, 64, 26, 13, 5)),
+                                                 glossy(hexc("fff27a"), hexc("ff9d00"), hexc("5a2a00"), 120, 5.0), offset=2))
+    # The duel timer: a bright ring the game empties clockwise.
+    out["duel_ring.png"] = (256, 256, lambda x, y: (mix(hexc("fff6c8"), hexc("ffc107"), clamp01((math.hypot(x - 128, y - 128) - 110) / 16))
+                                                    if abs(math.hypot(x - 128, y - 128) - 118) < 9
+                                                    else hexc("3a1a00", 0.8) if abs(math.hypot(x - 128, y - 128) - 118) < 12 else TRANSPARENT))
+
+    def spark(x, y):
+        a = math.atan2(y - 64, x - 64)
+        r = math.hypot(x - 64, y - 64)
+        reach = 22 + 38 * max(0.0, math.cos(a * 4)) ** 6
+        if r > reach:
+            return TRANSPARENT
+        return mix(hexc("ffffff"), hexc("ffb000"), clamp01(r / reach))
+
+    out["cross_mark.png"] = (128, 128, spark)
+
+    def reticle(x, y):
+        r = math.hypot(x - 64, y - 64)
+        ring = abs(r - 52) < 5
+        tick = (abs(x - 64) < 4 and (y < 22 or y > 106)) or (abs(y - 64) < 4 and (x < 22 or x > 106))
+        if ring or tick:
+            return hexc("ff3b3b")
+        if abs(r - 52) < 8 or (abs(x - 64) < 7 and (y < 25 or y > 103)) or (abs(y - 64) < 7 and (x < 25 or x > 103)):
+            return hexc("3a0008", 0.8)
+        return TRANSPARENT
+
+    out["rival_mark.png"] = (128, 128, reticle)
+    return out
+
+
+def make_feel_sounds():
+    rng = random.Random(17)
+    # A string snapping: a sharp crack and a falling twang.
+    crack = noise_burst(0.05, rng, 90)
+    twang = tone(620, 0.45, "tri", decay=7, glide=180)
+    write_wav("snap.wav", crack + [0.0] * 0 + [a * 0.8 for a in twang])
+    # The player's own kite going: a low thump under a long sinking tone.
+    thump = drum(70, 0.5, 0.6, 8.0, 0.3, rng)
+    sink = tone(330, 1.1, "sine", glide=90, attack=0.02, release=0.3)
+    out = buf(1.2)
+    add(out, 0.0, thump, 1.0)
+    add(out, 0.05, sink, 0.6)
+    write_wav("lost.wav", lowpass(out, 0.3))
+
+
+def make_feel():
+    for name, (w, h, fn) in feel_images().items():
+        write_png(os.path.join(ROOT, "ui", name), w, h, render(w, h, fn, ss=2))
+    make_feel_sounds()
 
 
 # --------------------------------------------------------------------------------------------
@@ -1103,7 +1165,7 @@ def make_sounds():
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--only", default="sky,env,kites,ui,sound")
+    parser.add_argument("--only", default="sky,env,kites,ui,sound,feel")
     args = parser.parse_args()
     parts = set(args.only.split(","))
     if "sky" in parts:
@@ -1120,6 +1182,8 @@ def main():
         make_ui()
     if "sound" in parts:
         make_sounds()
+    if "feel" in parts:
+        make_feel()
     print("assets written to", os.path.normpath(ROOT))
     return 0
 

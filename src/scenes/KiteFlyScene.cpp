@@ -26,6 +26,7 @@
 #include "game/flight/Kite_Fly.h"
 #include "game/flight/Look_Kite.h"
 #include "game/flight/Material_AI_Player.h"
+#include "game/flight/Rival_Arrows.h"
 #include "game/flight/Texture_Change.h"
 #include "game/frontend/Scale_Animation.h"
 #include "game/level/PlayArea.h"
@@ -52,6 +53,8 @@ constexpr float kCameraPitch = 345.0f;  // 15 degrees up: a kite pulled in climb
 // of the view, so the camera turns after a kite that nears an edge and back once it returns.
 constexpr glm::vec2 kCameraRest{0.0f, 360.0f - kCameraPitch};
 constexpr glm::vec3 kPlayerAnchorAt{0.0f, -1.5f, -4.0f};
+// A rival counts as seen inside these canvas margins (left, top, right, bottom): below the level banner.
+constexpr glm::vec4 kSeenInset{60.0f, 200.0f, 60.0f, 60.0f};
 
 // The other fliers stand further down the field, a little to each side, and fly out and inwards, so
 // that their strings rise from low in the view across its middle: a kite flown at a moderate height
@@ -177,6 +180,9 @@ void AddPlayer(engine::Scene& scene, KiteFlyObjects& out) {
     auto* follow = out.camera->AddComponent<game::Follow_Kite>();
     follow->Kite = &kite;
     follow->rest = kCameraRest;
+    follow->findRivals = true;
+    follow->rivalInset = kSeenInset;
+    out.follow = follow;
 
     out.playerKite = &kite;
     out.kiteFly = fly;
@@ -284,7 +290,40 @@ void AddDuel(engine::Scene& scene, KiteFlyObjects& out) {
     detect->Tap_tap_Hint_Obj = &hint.gameObject();
 }
 
+// Markers over the world (arrows to rivals out of view, the duel's marks): under the HUD, never in its way.
+constexpr int kArrows = 4;  // one per slot
+void AddMarkers(engine::Scene& scene, KiteFlyObjects& out) {
+    engine::GameObject& markers = scene.CreateObject("Markers", out.canvas);
+    markers.AddComponent<engine::Widget>()->stretch = true;
+    out.markers = &markers;
+    auto* arrows = markers.AddComponent<game::Rival_Arrows>();
+    arrows->Cam = out.camera;
+    arrows->Player = out.playerKite;
+    arrows->seenInset = kSeenInset;
+    for (int i = 1; i <= kArrows; ++i) {
+        engine::GameObject& root = scene.CreateObject("Rival_Arrow_" + std::to_string(i), &markers);
+        auto* place = root.AddComponent<engine::Widget>();
+        place->anchor = {0.0f, 0.0f};
+        place->size = {0.0f, 0.0f};
+        engine::Image& arrow = ui::Picture(scene, &root, "Rival_Arrow_Picture", "ui/rival_arrow.png",
+                                           {{0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, 110.0f}});
+        engine::Text& metres = ui::Label(scene, &root, "Rival_Arrow_Distance", "0 m",
+                                         {{0.5f, 0.5f}, {0.0f, 0.0f}, {220.0f, 56.0f}}, 40.0f);
+        root.SetActive(false);
+        arrows->Pointers.push_back({&root, &arrow, &metres});
+    }
+}
+
 }  // namespace
+
+void KeepFlightAreaClear(engine::Scene& scene, const KiteFlyObjects& flight) {
+    // Every control and readout of the two HUD layers; the markers float over the world and are no hindrance.
+    for (engine::GameObject* layer : {flight.hud, scene.Find("Level_HUD")}) {
+        if (!layer) continue;
+        for (engine::GameObject* child : layer->children())
+            if (auto* w = child->GetComponent<engine::Widget>()) flight.follow->Keep_Clear.push_back(w);
+    }
+}
 
 KiteFlyObjects BuildKiteFlyFlight(engine::Scene& scene) {
     // The last level ended with its values set; a new scene starts clear before any of its parts
@@ -300,9 +339,14 @@ KiteFlyObjects BuildKiteFlyFlight(engine::Scene& scene) {
     AddStringControl(scene, out);
     AddJoystick(scene, out);
     AddDuel(scene, out);
+    AddMarkers(scene, out);
     return out;
 }
 
-void BuildKiteFly(engine::Scene& scene) { BuildKiteFlyLevel(scene, BuildKiteFlyFlight(scene)); }
+void BuildKiteFly(engine::Scene& scene) {
+    const KiteFlyObjects flight = BuildKiteFlyFlight(scene);
+    BuildKiteFlyLevel(scene, flight);
+    KeepFlightAreaClear(scene, flight);
+}
 
 }  // namespace scenes

@@ -4,8 +4,9 @@
 #include "engine/Scene.h"
 
 namespace game {
+class Follow_Kite;
 class Kite_Fly;
-}
+}  // namespace game
 
 namespace scenes {
 
@@ -19,10 +20,15 @@ struct KiteFlyObjects {
     engine::GameObject* canvas = nullptr;        // UI root, stretched over the screen: panels go here
     engine::GameObject* hud = nullptr;           // the flight controls under the canvas
     std::vector<engine::GameObject*> spawners;   // the opponent slots
+    game::Follow_Kite* follow = nullptr;         // the camera's turning
+    engine::GameObject* markers = nullptr;       // marks over the world, under the HUD
 };
 
 // The flight and duel part of "Kite_Fly": camera, kites, strings, controls and opponent slots.
 KiteFlyObjects BuildKiteFlyFlight(engine::Scene& scene);
+
+// The camera keeps the player's kite from under every control of the HUD and of the level's HUD.
+void KeepFlightAreaClear(engine::Scene& scene, const KiteFlyObjects& flight);
 
 // The whole play scene.
 void BuildKiteFly(engine::Scene& scene);

@@ -2,12 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
+#include "engine/Camera.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
+#include "engine/Renderer.h"
+#include "engine/render/Projection.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "game/common/StoreKeys.h"
+#include "game/flight/AI_Kite.h"
 #include "game/flight/Kite_Fly.h"
 #include "game/level/PlayArea.h"
 #include "scenes/KiteFlyScene.h"
@@ -20,12 +28,15 @@ namespace {
 // length, sweeps the kite from side to side and taps the patch button while a duel is on.
 class Pilot {
 public:
-    explicit Pilot(engine::Engine& engine) : engine_(engine), run_(engine) {}
+    // `width`: the canvas width of the screen (1080 high), 1920 at 16:9.
+    explicit Pilot(engine::Engine& engine, float width = 1920.0f) : engine_(engine), run_(engine), width_(width) {}
+    // Called after every frame of a sweep.
+    std::function<void()> everyFrame = [] {};
 
     void SetLength(float metres) {
         // The slider: 620 high, centred 40 below the middle of the right edge, 150 … 1990 from bottom to top.
         const float t = (metres - 150.0f) / (1990.0f - 150.0f);
-        const glm::vec2 p{1810.0f, 890.0f - t * 620.0f};
+        const glm::vec2 p{width_ - 110.0f, 890.0f - t * 620.0f};
         engine_.input().PointerDown(2, p);
         run_.Frames(1);
         engine_.input().PointerUp(2, p);
@@ -43,6 +54,7 @@ public:
             const float up = std::clamp((18.0f - look.y) / 8.0f, -1.0f, 1.0f);
             engine_.input().PointerMove(1, centre + glm::vec2(direction_, -up) * 150.0f);
             run_.Frames(1);
+            everyFrame();
             if (game::Kite_Fly::Kite_Patch == 1.0f && f % 6 == 0) Tap();
             const glm::vec2 seen = KiteAngles();
             widest_ = std::max(widest_, std::abs(seen.x));
@@ -52,7 +64,7 @@ public:
     }
     float widest() const { return widest_; }  // the furthest to a side the kite was seen, in degrees
     void Tap() {
-        const glm::vec2 button{1920.0f - 400.0f, 1080.0f - 170.0f};
+        const glm::vec2 button{width_ - 400.0f, 1080.0f - 170.0f};
         engine_.input().PointerDown(3, button);
         run_.Frames(1);
         engine_.input().PointerUp(3, button);
@@ -67,9 +79,39 @@ private:
     }
     engine::Engine& engine_;
     engine::HeadlessRunner run_;
+    float width_;
     float direction_ = 1.0f;
     float widest_ = 0.0f;
 };
+
+// The play scene at a screen size (1080 high, so canvas units are pixels), a late level so that it
+// lasts the whole flight.
+class PilotRun {
+public:
+    explicit PilotRun(int width) : engine(7), width_(width) {
+        engine.Provide<engine::ProgressStore>(store.get());
+        store->SetInt(game::keys::kLevelNo, 40);
+        engine.module<engine::Ui>().SetScreenSize(width, 1080);
+        RegisterScenes(engine);
+        engine.LoadScene("Kite_Fly");
+        game::PlayArea::IS_Comp_Fail = false;
+        engine::HeadlessRunner(engine).Frames(1);
+    }
+    engine::Projection View() {
+        engine::GameObject* cam = engine.Find("Main Camera");
+        return engine::Projection::Of(*cam->GetComponent<engine::Camera>(), width_, 1080);
+    }
+
+    std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
+    engine::Engine engine;
+
+private:
+    int width_;
+};
+
+bool Overlaps(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
 
 TEST(KiteFlyPilot, CrossesStringsAndFightsDuelsWithinTwoMinutes) {
     engine::Engine engine(7);
@@ -90,6 +132,100 @@ TEST(KiteFlyPilot, CrossesStringsAndFightsDuelsWithinTwoMinutes) {
     EXPECT_EQ(game::Kite_Fly::Cut_PlayerKite, 0);
     // The sweep stayed on screen: a 60 degree high view at 16:9 is about 92 degrees wide.
     EXPECT_LT(pilot.widest(), 44.0f);
+}
+
+}  // namespace
+}  // namespace scenes
+
+namespace scenes {
+namespace {
+
+// The box on screen of everything the player's kite draws.
+engine::Rect KiteBox(const engine::Projection& view, engine::GameObject& kite) {
+    auto* shape = kite.GetComponent<engine::Renderer>();
+    const glm::mat4 m = shape->transform().localToWorld();
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (glm::vec2 c : {glm::vec2(0.5f, 0.0f), glm::vec2(-0.5f, 0.0f), glm::vec2(0.0f, 0.5f), glm::vec2(0.0f, -0.5f)}) {
+        const auto s = view.WorldToScreen(glm::vec3(m * glm::vec4(c * shape->size, 0.0f, 1.0f)));
+        if (!s) return {-1e6f, -1e6f, 2e6f, 2e6f};  // behind the eye: counts as under everything
+        lo = glm::min(lo, glm::vec2(*s));
+        hi = glm::max(hi, glm::vec2(*s));
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// Every visible control and readout of the play screen's two HUD layers.
+std::vector<engine::Widget*> HudElements(engine::Engine& engine) {
+    std::vector<engine::Widget*> out;
+    for (const char* layer : {"HUD", "Level_HUD"})
+        for (engine::GameObject* child : engine.Find(layer)->children())
+            if (auto* w = child->GetComponent<engine::Widget>(); w && child->activeInHierarchy()) out.push_back(w);
+    return out;
+}
+
+// Over minutes of flying at each shape of screen: on every frame the nearest rival is in view (below
+// the level banner) or an arrow at the edge points its way with its distance, and the player's kite
+// never lies under a HUD element.
+TEST(KiteFlyPilot, RivalsAreSeenOrPointedAtAndTheKiteStaysClearOfTheHud) {
+    struct Screen {
+        int width;  // 1080 high: 4:3, 16:9, 21:9
+        float seconds;
+    } screens[] = {{1920, 180.0f}, {1440, 90.0f}, {2520, 90.0f}};
+    int pointed = 0;
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(testing::Message() << screen.width << " x 1080");
+        PilotRun run(screen.width);
+        engine::GameObject* kite = run.engine.Find("Player_Kite");
+        int frames = 0, turned = 0, underHud = 0, lost = 0;
+        Pilot pilot(run.engine, float(screen.width));
+        pilot.everyFrame = [&] {
+            ++frames;
+            const engine::Projection view = run.View();
+            const engine::Rect box = KiteBox(view, *kite);
+            for (engine::Widget* w : HudElements(run.engine))
+                if (Overlaps(box, w->CanvasRect())) {
+                    if (underHud++ < 3)
+                        ADD_FAILURE() << "frame " << frames << ": kite under " << w->gameObject().name();
+                }
+            if (std::abs(run.engine.Find("Main Camera")->transform().eulerAngles().y) > 1.0f) ++turned;
+            // The nearest rival still flying.
+            const game::AI_Kite* nearest = nullptr;
+            float best = 1e30f;
+            for (const auto& o : run.engine.scene().objects())
+                if (auto* ai = o->GetComponent<game::AI_Kite>(); ai && ai->Cut_AIKite == 0 && !o->destroying()) {
+                    const float d = glm::distance(o->transform().position(), kite->transform().position());
+                    if (d < best) best = d, nearest = ai;
+                }
+            if (!nearest) return;
+            const auto seen = view.WorldToScreen(nearest->transform().position());
+            const float w = float(screen.width);
+            if (seen && seen->x >= 60.0f && seen->x <= w - 60.0f && seen->y >= 200.0f && seen->y <= 1020.0f) return;
+            // Out of view: an arrow on screen points from the middle towards it and gives its distance.
+            const glm::vec3 v = view.ToView(nearest->transform().position());
+            const glm::vec2 towards = seen ? glm::vec2(seen->x - w * 0.5f, seen->y - 540.0f) : glm::vec2(v.x, -v.y);
+            const std::string metres = std::to_string(long(std::lround(best * 20.0f))) + " m";
+            for (int i = 1; i <= 4; ++i) {
+                engine::GameObject* arrow = run.engine.Find("Rival_Arrow_" + std::to_string(i));
+                if (!arrow) continue;
+                const glm::vec2 at =
+                    arrow->GetComponent<engine::Widget>()->CanvasRect().center() - glm::vec2(w * 0.5f, 540.0f);
+                const float cosine = glm::dot(glm::normalize(at), glm::normalize(towards));
+                auto* text = arrow->children()[1]->GetComponent<engine::Text>();
+                if (cosine > 0.995f && text->text == metres) {
+                    ++pointed;
+                    return;
+                }
+            }
+            if (lost++ < 3) ADD_FAILURE() << "frame " << frames << ": the nearest rival is neither seen nor pointed at";
+        };
+        pilot.SetLength(1200.0f);
+        pilot.Sweep(screen.seconds);
+        EXPECT_EQ(underHud, 0);
+        EXPECT_EQ(lost, 0);
+        EXPECT_GT(turned, 0) << "the camera turned";
+        EXPECT_GE(game::PlayArea::Cut_Kites, 1.0f) << "duels were fought and won";
+    }
+    EXPECT_GT(pointed, 0) << "some rivals were out of view and shown by arrows";
 }
 
 }  // namespace

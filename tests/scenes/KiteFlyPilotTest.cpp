@@ -94,7 +94,6 @@ public:
         engine.module<engine::Ui>().SetScreenSize(width, 1080);
         RegisterScenes(engine);
         engine.LoadScene("Kite_Fly");
-        game::PlayArea::IS_Comp_Fail = false;
         engine::HeadlessRunner(engine).Frames(1);
     }
     engine::Projection View() {

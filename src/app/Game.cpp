@@ -37,7 +37,13 @@ std::string StorePath(const Options& options) {
 
 Game::Game(const Options& options) : options_(options) {
     const std::string path = StorePath(options_);
-    store_ = path.empty() ? engine::ProgressStore::InMemory() : engine::ProgressStore::Open(path);
+    store_ = path.empty() ? engine::ProgressStore::InMemory() : engine::ProgressStore::OpenExclusive(path);
+    // Each copy would serve reads from its own memory and the later writer would win: one copy per save.
+    if (!store_) {
+        engine::Log::Error(std::string(KITEDUEL_PRODUCT_NAME) + " is already running with the save " + path +
+                           "; close that copy first");
+        return;
+    }
     engine_ = std::make_unique<engine::Engine>(options_.seed.value_or(ClockSeed()));
     engine_->Provide<engine::ProgressStore>(store_.get());
     device_.ProvideTo(*engine_);
@@ -70,6 +76,7 @@ bool Game::OpenWindow() {
 }
 
 int Game::Run() {
+    if (!store_) return 1;
     if (drawing_ && !OpenWindow()) return 1;
     const std::string first = options_.scene.empty() ? scenes::kFirstScene : options_.scene;
     if (!engine_->HasScene(first)) {
@@ -80,6 +87,12 @@ int Game::Run() {
     // The load happens at the end of a frame: step one empty frame so the scene is live.
     engine_->Step(0.0f);
     Loop();
+    if (!options_.screenshot.empty() && !screenshotSaved_) {
+        // A failed save has said why already; a run that ended before drawing its last frame has not.
+        if (!screenshotTried_)
+            engine::Log::Error("No frame was drawn, so no screenshot was saved to " + options_.screenshot);
+        return 2;
+    }
     return 0;
 }
 
@@ -99,8 +112,9 @@ void Game::Loop() {
         engine_->Step(delta);
         const bool lastFrame = engine_->quitRequested() || (options_.frames >= 0 && frame + 1 == options_.frames);
         if (window && lastFrame && !options_.screenshot.empty()) {
-            if (window->SaveScreenshot(options_.screenshot))
-                engine::Log::Info("Screenshot saved to " + options_.screenshot);
+            screenshotTried_ = true;
+            screenshotSaved_ = window->SaveScreenshot(options_.screenshot);
+            if (screenshotSaved_) engine::Log::Info("Screenshot saved to " + options_.screenshot);
         }
         if (window) {
             window->Present();

@@ -15,7 +15,7 @@ class Game {
 public:
     explicit Game(const Options& options);
     ~Game();
-    int Run();  // exit status
+    int Run();  // exit status: 1 when the game cannot start, 2 when the screenshot asked for was not saved
 
 private:
     bool OpenWindow();
@@ -28,6 +28,8 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     engine::FramePacer pacer_;
     bool drawing_ = false;
+    bool screenshotTried_ = false;
+    bool screenshotSaved_ = false;
 };
 
 // Where the save file lives: --store, then KITEDUEL_STORE, then the per-user save folder.

@@ -1,6 +1,11 @@
 #include "app/Options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <string_view>
+
+#include "services/DeviceClock.h"
 
 namespace app {
 
@@ -10,6 +15,13 @@ bool ParseNumber(const std::string& text, T* out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, *out);
     return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool EndsWithPng(const std::string& name) {
+    static constexpr std::string_view kSuffix = ".png";
+    return name.size() > kSuffix.size() &&
+           std::equal(kSuffix.begin(), kSuffix.end(), name.end() - kSuffix.size(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 }  // namespace
 
@@ -23,7 +35,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return false;
             }
             *out = args[++i];
-            return true;
+            // An empty value would quietly mean "the default" (for --store: the real save).
+            if (out->empty()) *error = arg + " needs a value, not an empty one";
+            return !out->empty();
         };
         std::string text;
         if (arg == "--headless") {
@@ -46,6 +60,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.seed = seed;
         } else if (arg == "--screenshot") {
             if (!value(&options.screenshot)) return std::nullopt;
+            if (!EndsWithPng(options.screenshot)) {
+                *error =
+                    "--screenshot writes PNG only: give a file name ending in .png, not '" + options.screenshot + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--size") {
             if (!value(&text)) return std::nullopt;
             const size_t x = text.find('x');
@@ -61,6 +80,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(&options.store)) return std::nullopt;
         } else if (arg == "--now") {
             if (!value(&options.now)) return std::nullopt;
+            if (!services::ParseLocalDateTime(options.now)) {
+                *error = "--now needs a valid local time like \"2026-03-02 23:59\", not '" + options.now + "'";
+                return std::nullopt;
+            }
         } else {
             *error = "Unknown option '" + arg + "' (see --help)";
             return std::nullopt;

@@ -1,8 +1,13 @@
 #include "engine/ProgressStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -68,8 +73,8 @@ std::string AsideName(const std::string& path) {
     return name;
 }
 
-// Moves the file and its journal aside together (so the pair still opens), and drops the shared-memory
-// index, which SQLite rebuilds. A stale journal left at the path would be replayed into the fresh store.
+// Moves the file aside with its journal and index exactly as they are, so the set still opens as it did.
+// A stale journal left at the path would be replayed into the fresh store.
 bool MoveAside(const std::string& path, std::string* aside, std::string* error) {
     *aside = AsideName(path);
     std::error_code ec;
@@ -78,13 +83,38 @@ bool MoveAside(const std::string& path, std::string* aside, std::string* error) 
         *error = ec.message();
         return false;
     }
-    for (const char* suffix : {"-wal", "-journal"}) {
+    for (const char* suffix : {"-wal", "-journal", "-shm"}) {
         const std::string from = path + suffix;
         if (!fs::exists(from, ec)) continue;
         fs::rename(from, *aside + suffix, ec);
         if (ec) fs::remove(from, ec);
     }
-    fs::remove(path + "-shm", ec);
+    return true;
+}
+
+// The journal a run that did not close left beside the file ("-wal", or a rollback "-journal"), if any.
+// A clean close removes it; an empty one changes nothing.
+const char* LeftJournal(const std::string& path) {
+    std::error_code ec;
+    for (const char* suffix : {"-wal", "-journal"})
+        if (fs::file_size(path + suffix, ec) > 0 && !ec) return suffix;
+    return nullptr;
+}
+
+// Copies the file and its journal byte for byte to "<path>.before-recovery" (plus the journal's suffix),
+// replacing the pair an earlier run kept.
+bool KeepCopy(const std::string& path, const char* journal, std::string* copy, std::string* error) {
+    *copy = path + ".before-recovery";
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-journal", "-shm"}) fs::remove(*copy + suffix, ec);
+    for (const char* suffix : {"", journal}) {
+        if (!fs::exists(path + suffix, ec)) continue;
+        fs::copy_file(path + suffix, *copy + suffix, ec);
+        if (ec) {
+            *error = ec.message();
+            return false;
+        }
+    }
     return true;
 }
 
@@ -111,36 +141,86 @@ std::unique_ptr<ProgressStore> ProgressStore::InMemory() { return std::unique_pt
 
 std::unique_ptr<ProgressStore> ProgressStore::Open(const std::string& path) {
     std::unique_ptr<ProgressStore> store(new ProgressStore);
+    store->OpenFile(path);
+    return store;
+}
+
+std::unique_ptr<ProgressStore> ProgressStore::OpenExclusive(const std::string& path) {
+    std::unique_ptr<ProgressStore> store(new ProgressStore);
+    if (!store->HoldLock(path)) return nullptr;
+    store->OpenFile(path);
+    // A file moved aside took the lock with it: hold the fresh one in its place.
+    if (store->persistent() && !store->HoldLock(path)) return nullptr;
+    return store;
+}
+
+void ProgressStore::OpenFile(const std::string& path) {
     if (path.empty()) {
         Log::Error("ProgressStore: no save path given; running in memory, nothing will be saved this run");
-        return store;
+        return;
+    }
+    if (const char* journal = LeftJournal(path)) {
+        std::string copy, copyError;
+        if (!KeepCopy(path, journal, &copy, &copyError)) {
+            Log::Error("ProgressStore: " + path + " has a journal left by a run that did not close, and no copy " +
+                       "of the two could be kept (" + copyError + "); left both untouched and running in memory, " +
+                       "nothing will be saved this run");
+            return;
+        }
+        Log::Error("ProgressStore: " + path + " has a journal left by a run that did not close (" + path + journal +
+                   "); kept a copy of both as " + copy + " and " + copy + journal + " before replaying it");
     }
     std::string reason;
-    OpenResult result = store->TryOpen(path, &reason);
+    OpenResult result = TryOpen(path, &reason);
     if (result == OpenResult::kNotAStore) {
         std::string aside, moveError;
         if (!MoveAside(path, &aside, &moveError)) {
             Log::Error("ProgressStore: " + path + " is not a valid store (" + reason +
                        ") and could not be moved aside (" + moveError +
                        "); running in memory, nothing will be saved this run");
-            return store;
+            return;
         }
         Log::Error("ProgressStore: " + path + " is not a valid store (" + reason + "); moved it to " + aside +
                    " and started a fresh store");
-        result = store->TryOpen(path, &reason);
+        result = TryOpen(path, &reason);
         if (result == OpenResult::kNotAStore) result = OpenResult::kCannotOpen;  // a fresh file should never be bad
     }
     if (result != OpenResult::kOk) {
         Log::Error("ProgressStore: cannot open " + path + " (" + reason +
                    "); running in memory, nothing will be saved this run");
-        return store;
+        return;
     }
-    store->path_ = path;
-    Log::Info("ProgressStore: opened " + path + " with " + std::to_string(store->entries_.size()) + " keys");
-    return store;
+    path_ = path;
+    Log::Info("ProgressStore: opened " + path + " with " + std::to_string(entries_.size()) + " keys");
 }
 
-ProgressStore::~ProgressStore() { Close(); }
+// flock, not fcntl: it is independent of SQLite's own fcntl locks on the file, no other close of the
+// file drops it, and it goes with the descriptor when the process ends in any way.
+bool ProgressStore::HoldLock(const std::string& path) {
+    struct stat held {};
+    struct stat now {};
+    if (lockFd_ >= 0 && fstat(lockFd_, &held) == 0 && stat(path.c_str(), &now) == 0 && held.st_dev == now.st_dev &&
+        held.st_ino == now.st_ino)
+        return true;
+    // Nothing to lock: opening says why the file cannot be used, and the store runs in memory.
+    if (path.empty() || path == ":memory:") return true;
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return true;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool heldElsewhere = errno == EWOULDBLOCK;
+        close(fd);
+        return !heldElsewhere;
+    }
+    if (lockFd_ >= 0) close(lockFd_);
+    lockFd_ = fd;
+    return true;
+}
+
+ProgressStore::~ProgressStore() {
+    Close();
+    // Only after SQLite let go of the file: closing any descriptor of it drops this process's fcntl locks.
+    if (lockFd_ >= 0) close(lockFd_);
+}
 
 void ProgressStore::Close() {
     sqlite3_finalize(upsert_);
@@ -165,6 +245,9 @@ ProgressStore::OpenResult ProgressStore::TryOpen(const std::string& path, std::s
         sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return failRc(rc);
     sqlite3_extended_result_codes(db_, 1);
+    // Until the file is judged valid, closing must not write the journal into it: a file moved aside
+    // keeps what it held.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     const char* file = sqlite3_db_filename(db_, "main");
     if (file == nullptr || *file == '\0') return fail(OpenResult::kCannotOpen, "not a file path");
     if (sqlite3_db_readonly(db_, "main") == 1) return fail(OpenResult::kCannotOpen, "the file is read-only");
@@ -190,6 +273,9 @@ ProgressStore::OpenResult ProgressStore::TryOpen(const std::string& path, std::s
 
     OpenResult rows = LoadRows(reason);
     if (rows != OpenResult::kOk) return fail(rows, *reason);
+    // A clean close folds the journal in and removes it, so a journal found at the next start means a
+    // run that did not close.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return OpenResult::kOk;
 }
 

@@ -21,11 +21,16 @@ namespace engine {
 // it as another kind replaces the old value and kind (last write wins), with a log line, because a
 // key changing kind is almost always a typo somewhere.
 //
-// Opening never fails: a file that is not a valid store is moved aside and a fresh one started; a
-// path that cannot be opened leaves the store running in memory. Both are logged.
+// Opening never fails: a file that is not a valid store is moved aside, with its journal and index
+// files as they were, and a fresh one started; a path that cannot be opened leaves the store running in
+// memory. A journal left beside the file by a run that did not close is replayed into it, so a copy of
+// the file and that journal is kept first ("<path>.before-recovery", one generation). All are logged.
 class ProgressStore {
 public:
     static std::unique_ptr<ProgressStore> Open(const std::string& path);
+    // The game's own save: as Open, and holds an advisory lock on the file while the store lives (freed
+    // however the process ends). Null while another store holds it.
+    static std::unique_ptr<ProgressStore> OpenExclusive(const std::string& path);
     static std::unique_ptr<ProgressStore> InMemory();
 
     ~ProgressStore();
@@ -58,6 +63,8 @@ private:
     enum class OpenResult { kOk, kNotAStore, kCannotOpen };
 
     ProgressStore() = default;
+    void OpenFile(const std::string& path);
+    bool HoldLock(const std::string& path);
     OpenResult TryOpen(const std::string& path, std::string* reason);
     OpenResult CheckSchema(std::string* reason);
     OpenResult LoadRows(std::string* reason);
@@ -69,6 +76,7 @@ private:
     std::string path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    int lockFd_ = -1;
 };
 
 }  // namespace engine

@@ -12,12 +12,13 @@ namespace app {
 namespace {
 
 // Runs the game headless and returns everything it wrote.
-std::string RunAndRead(const std::string& arguments, const testsupport::TempDir& dir) {
+std::string RunAndRead(const std::string& arguments, const testsupport::TempDir& dir, int status = 0) {
     const std::string out = dir.File("out.txt");
     const std::string cmd = std::string("env LSAN_OPTIONS=detect_leaks=0 ") + KITEDUEL_BINARY +
                             " --headless --frames 3 --store " + dir.File("p.db") + " " + arguments + " >" + out +
                             " 2>&1";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    const int result = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(result) && WEXITSTATUS(result) == status) << cmd;
     std::ifstream in(out);
     std::stringstream text;
     text << in.rdbuf();
@@ -37,12 +38,12 @@ TEST(NowOption, StartsTheDeviceClockOnTheGivenDay) {
     EXPECT_EQ(Count(out, "Current Date :12/22/2026"), 1) << out;
 }
 
-TEST(NowOption, MalformedTimeSaysSoOnceAndTheRealClockRuns) {
+// A clock the player did not ask for would be worse than none: the game does not start.
+TEST(NowOption, MalformedTimeSaysSoOnceAndTheGameDoesNotStart) {
     testsupport::TempDir dir;
-    const std::string out = RunAndRead("--now \"2026-02-30 10:00\"", dir);
-    EXPECT_EQ(Count(out, "--now '2026-02-30 10:00'"), 1) << out;
-    EXPECT_EQ(Count(out, "Current Day :"), 1) << out;
-    EXPECT_EQ(Count(out, "Current Date :2/30/2026"), 0) << out;
+    const std::string out = RunAndRead("--now \"2026-02-30 10:00\"", dir, 2);
+    EXPECT_EQ(Count(out, "--now needs a valid local time like \"2026-03-02 23:59\", not '2026-02-30 10:00'"), 1) << out;
+    EXPECT_EQ(Count(out, "Current Day :"), 0) << out;
 }
 
 }  // namespace

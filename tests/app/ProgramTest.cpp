@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,13 +15,24 @@
 namespace app {
 namespace {
 
-// Runs the game with no display. Leak checks are off for the child under the sanitizer build: the GL
-// driver SDL loads and unloads leaves allocations LeakSanitizer cannot attribute to any module.
-int RunProgram(const std::string& arguments) {
-    const std::string cmd =
-        std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LSAN_OPTIONS=detect_leaks=0 ") +
-        KITEDUEL_BINARY + " " + arguments + " >/dev/null 2>&1";
-    int status = std::system(cmd.c_str());
+// The game with no display, and a per-user folder of its own so that no run touches the real save.
+// Leak checks are off for the child under the sanitizer build: the GL driver SDL loads and unloads
+// leaves allocations LeakSanitizer cannot attribute to any module.
+std::string ProgramCommand(const std::string& arguments, const testsupport::TempDir& home) {
+    return "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LSAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME=" +
+           home.path().string() + " " + KITEDUEL_BINARY + " " + arguments + " 2>&1";
+}
+
+// Runs the game to its end; its exit status, with everything it wrote in *output.
+int RunProgram(const std::string& arguments, std::string* output = nullptr) {
+    testsupport::TempDir home;
+    FILE* pipe = popen(ProgramCommand(arguments, home).c_str(), "r");
+    if (pipe == nullptr) return -1;
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    const int status = pclose(pipe);
+    if (output != nullptr) *output = text;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -45,6 +59,69 @@ TEST(Program, BadOptionsAndUnknownScenesFail) {
     EXPECT_EQ(RunProgram("--help"), 0);
 }
 
+// The first copy is started and holds the save; the second must not run on it. Killed, the first lets go.
+TEST(Program, ASecondCopyOnTheSameSaveRefusesToRun) {
+    testsupport::TempDir dir;
+    const std::string store = dir.File("progress.db");
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const std::string first = "exec " + ProgramCommand("--headless --frames 100000000 --store " + store, dir);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        execl("/bin/sh", "sh", "-c", first.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t n;
+         said.find("ProgressStore: opened") == std::string::npos && (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<size_t>(n));
+    ASSERT_NE(said.find("ProgressStore: opened"), std::string::npos) << said;
+
+    std::string second;
+    EXPECT_EQ(RunProgram("--headless --frames 10 --store " + store, &second), 1);
+    EXPECT_NE(second.find("already running with the save " + store), std::string::npos) << second;
+    EXPECT_EQ(second.find("ProgressStore: opened"), std::string::npos) << second;
+
+    kill(holder, SIGKILL);
+    int status = 0;
+    waitpid(holder, &status, 0);
+    close(out[0]);
+    EXPECT_EQ(RunProgram("--headless --frames 10 --store " + store), 0);
+}
+
+// Every bad value stops the program with one line saying what is wrong and status 2; a screenshot that
+// cannot be written is found out at the end.
+TEST(Program, BadValuesExitWithStatusTwoAndSayWhy) {
+    testsupport::TempDir dir;
+    const std::string store = " --store " + dir.File("p.db");
+    const struct {
+        std::string arguments;
+        std::string says;
+    } cases[] = {
+        {"--headless --frames 3 --now garbage" + store, "--now needs a valid local time"},
+        {"--headless --frames 3 --now \"2026-02-30 25:61\"" + store, "not '2026-02-30 25:61'"},
+        {"--headless --frames 3 --now ''" + store, "--now needs a value, not an empty one"},
+        {"--headless --frames 3 --store ''", "--store needs a value, not an empty one"},
+        {"--headless --frames 3 --scene ''" + store, "--scene needs a value, not an empty one"},
+        {"--frames 3 --screenshot " + dir.File("out.jpg") + store, "ending in .png"},
+        {"--frames 3 --screenshot " + dir.File("no-such-folder/out.png") + store, "Cannot save the screenshot"},
+        {"--frames 0 --screenshot " + dir.File("none.png") + store, "no screenshot was saved"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::string output;
+        EXPECT_EQ(RunProgram(c.arguments, &output), 2);
+        EXPECT_NE(output.find(c.says), std::string::npos) << output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out.jpg")));
+}
+
 TEST(Options, ParsesEveryOption) {
     std::string error;
     auto o = ParseOptions({"--headless", "--frames", "120", "--screenshot", "a.png", "--scene", "Home", "--store",
@@ -61,6 +138,8 @@ TEST(Options, ParsesEveryOption) {
     EXPECT_FALSE(ParseOptions({"--frames"}, &error));
     EXPECT_EQ(error, "--frames needs a value");
     EXPECT_FALSE(ParseOptions({"--seed", "-1"}, &error));
+    // Upper-case suffixes and leap days are fine.
+    EXPECT_TRUE(ParseOptions({"--screenshot", "Shot.PNG", "--now", "2028-02-29 00:00"}, &error)) << error;
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
@@ -14,6 +17,39 @@ namespace engine {
 namespace {
 
 using testsupport::TempDir;
+namespace fs = std::filesystem;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The player's save, closed cleanly: 1234 coins at level 5, no journal beside it.
+void WritePlayersSave(const std::string& path) {
+    auto store = ProgressStore::Open(path);
+    store->SetInt("TOTAL_COINS", 1234);
+    store->SetInt("LEVEL", 5);
+}
+
+// Puts the journal of another run's save beside `path`, as a killed run leaves it: every change of `sql`
+// in the journal, none folded into a file.
+void PutForeignJournal(const TempDir& dir, const std::string& path, const std::string& sql) {
+    const std::string other = dir.File("other.db");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    const std::string all =
+        "PRAGMA journal_mode=WAL; CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, kind "
+        "INTEGER NOT NULL, value) WITHOUT ROWID; " +
+        sql;
+    EXPECT_EQ(sqlite3_exec(db, all.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    fs::copy_file(other + "-wal", path + "-wal");
+}
+
+constexpr const char* kForeignRun = "INSERT INTO entries VALUES ('TOTAL_COINS', 1, 999999), ('LEVEL', 1, 1);";
 
 TEST(ProgressStore, AbsentKeysAndOtherKindsReadDefaults) {
     auto store = ProgressStore::InMemory();
@@ -143,6 +179,68 @@ TEST(ProgressStore, InvalidFilesAreMovedAsideAndAFreshStoreStarts) {
             }
         EXPECT_EQ(asideFiles, 1);
         EXPECT_EQ(ProgressStore::Open(path)->GetInt("LEVEL"), 3);
+    }
+}
+
+// SQLite replays any journal it finds beside the file and cannot tell whose it is: the store keeps the
+// file and the journal as they were, and says where.
+TEST(ProgressStore, AJournalLeftBesideTheSaveIsCopiedWithItBeforeItIsReplayed) {
+    TempDir dir;
+    const std::string path = dir.File("progress.db");
+    WritePlayersSave(path);
+    PutForeignJournal(dir, path, kForeignRun);
+    const std::string save = ReadFile(path), journal = ReadFile(path + "-wal");
+    Log::Capture capture;
+    auto store = ProgressStore::Open(path);
+    EXPECT_EQ(store->GetInt("TOTAL_COINS"), 999999) << "the journal was replayed";
+    const std::string copy = path + ".before-recovery";
+    EXPECT_TRUE(capture.Contains("kept a copy of both as " + copy + " and " + copy + "-wal"));
+    EXPECT_EQ(ReadFile(copy), save);
+    EXPECT_EQ(ReadFile(copy + "-wal"), journal);
+}
+
+// A journal whose replay makes the file invalid: what is moved aside is the file and the journal as they
+// were, not the file with the journal folded into it.
+TEST(ProgressStore, AnInvalidFileIsMovedAsideWithItsJournalUnfolded) {
+    TempDir dir;
+    const std::string path = dir.File("progress.db");
+    WritePlayersSave(path);
+    PutForeignJournal(dir, path, std::string(kForeignRun) + " CREATE TABLE junk (x);");
+    const std::string save = ReadFile(path), journal = ReadFile(path + "-wal");
+    Log::Capture capture;
+    auto store = ProgressStore::Open(path);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(store->GetInt("TOTAL_COINS"), 0) << "a fresh store, with no journal replayed into it";
+    EXPECT_TRUE(capture.Contains("is not a valid store (unexpected table or index 'junk')"));
+    // The log names where the file went.
+    std::string aside;
+    for (const Log::Line& line : capture.lines())
+        if (size_t at = line.text.find("moved it to "); at != std::string::npos)
+            aside = line.text.substr(at + 12, line.text.find(" and started") - at - 12);
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(ReadFile(aside), save);
+    EXPECT_EQ(ReadFile(aside + "-wal"), journal);
+    // Without the journal, the moved file still opens as the player's save.
+    const std::string alone = dir.File("alone.db");
+    fs::copy_file(aside, alone);
+    auto players = ProgressStore::Open(alone);
+    EXPECT_EQ(players->GetInt("TOTAL_COINS"), 1234);
+    EXPECT_EQ(players->GetInt("LEVEL"), 5);
+}
+
+// One holder per save, also when the file was moved aside: the lock is on the file now at the path.
+TEST(ProgressStore, AnExclusiveSaveHasOneHolderAtATime) {
+    for (const bool invalid : {false, true}) {
+        SCOPED_TRACE(invalid ? "invalid file" : "fresh file");
+        TempDir dir;
+        const std::string path = dir.File("progress.db");
+        if (invalid) std::ofstream(path) << "not a save";
+        auto first = ProgressStore::OpenExclusive(path);
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(first->persistent());
+        EXPECT_EQ(ProgressStore::OpenExclusive(path), nullptr);
+        first.reset();
+        EXPECT_NE(ProgressStore::OpenExclusive(path), nullptr);
     }
 }
 

@@ -59,39 +59,65 @@ TEST(Program, BadOptionsAndUnknownScenesFail) {
     EXPECT_EQ(RunProgram("--help"), 0);
 }
 
-// The first copy is started and holds the save; the second must not run on it. Killed, the first lets go.
+// A copy of the game left running in the background; killed at the latest when the test ends.
+class BackgroundGame {
+public:
+    BackgroundGame(const std::string& arguments, const testsupport::TempDir& home) {
+        int out[2];
+        if (pipe(out) != 0) return;
+        const std::string command = "exec " + ProgramCommand(arguments, home);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        output_ = out[0];
+    }
+    ~BackgroundGame() {
+        Kill();
+        if (output_ >= 0) close(output_);
+    }
+    BackgroundGame(const BackgroundGame&) = delete;
+    BackgroundGame& operator=(const BackgroundGame&) = delete;
+
+    // Reads what it writes until `text` shows up or it ends; whether it showed up.
+    bool WaitFor(const std::string& text) {
+        char buffer[4096];
+        for (ssize_t n; said_.find(text) == std::string::npos && (n = read(output_, buffer, sizeof buffer)) > 0;)
+            said_.append(buffer, static_cast<size_t>(n));
+        return said_.find(text) != std::string::npos;
+    }
+    void Kill() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    const std::string& said() const { return said_; }
+
+private:
+    pid_t pid_ = -1;
+    int output_ = -1;
+    std::string said_;
+};
+
+// The first copy holds the save; the second must not run on it. Killed, the first lets go.
 TEST(Program, ASecondCopyOnTheSameSaveRefusesToRun) {
     testsupport::TempDir dir;
     const std::string store = dir.File("progress.db");
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    const std::string first = "exec " + ProgramCommand("--headless --frames 100000000 --store " + store, dir);
-    const pid_t holder = fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        execl("/bin/sh", "sh", "-c", first.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    std::string said;
-    char buffer[4096];
-    for (ssize_t n;
-         said.find("ProgressStore: opened") == std::string::npos && (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, static_cast<size_t>(n));
-    ASSERT_NE(said.find("ProgressStore: opened"), std::string::npos) << said;
+    BackgroundGame first("--headless --frames 100000000 --store " + store, dir);
+    ASSERT_TRUE(first.WaitFor("ProgressStore: opened")) << first.said();
 
     std::string second;
     EXPECT_EQ(RunProgram("--headless --frames 10 --store " + store, &second), 1);
     EXPECT_NE(second.find("already running with the save " + store), std::string::npos) << second;
     EXPECT_EQ(second.find("ProgressStore: opened"), std::string::npos) << second;
 
-    kill(holder, SIGKILL);
-    int status = 0;
-    waitpid(holder, &status, 0);
-    close(out[0]);
+    first.Kill();
     EXPECT_EQ(RunProgram("--headless --frames 10 --store " + store), 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/ads/ADS_GoogleMobileAdsController.h"
 #include "game/ads/AIO_Ads_Manager.h"
 #include "scenes/HomeWidgets.h"
 #include "scenes/UiKit.h"
@@ -71,6 +72,9 @@ void AddAdObjects(Scene& scene) {
     ads->ADS_Loading_Dialog =
         &AddNotice(scene, root, "ADS_Loading_Dialog", "AD COMING", "A short ad starts\nin a moment...");
     ads->Pls_Wait_Dialog_2 = &AddNotice(scene, root, "Pls_Wait_Dialog", "PLEASE WAIT", "Getting things ready...");
+
+    // The unit ids stay the network's test units unless the build sets real ones.
+    scene.CreateObject("ADMOB_ADS").AddComponent<game::ADS_GoogleMobileAdsController>();
 }
 
 }  // namespace scenes

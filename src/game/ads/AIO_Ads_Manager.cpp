@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "game/ads/ADS_GoogleMobileAdsController.h"
 #include "game/ads/AdEvent.h"
 #include "game/common/Progress.h"
 #include "game/common/Shown.h"
@@ -47,11 +48,14 @@ void AIO_Ads_Manager::Start() {
 // ---- Waterfalls
 
 void AIO_Ads_Manager::AIO_Show_INS() {
+    if (auto* admob = ADS_GoogleMobileAdsController::instance) admob->ADMOB_ShowInterstitialAd();
     // The adapters hand the request on among themselves; the whole chain has run when this returns.
     SendAdEvent("AAA_INS_ADS_CALL");
 }
 
-void AIO_Ads_Manager::AIO_Show_RWD() {}
+void AIO_Ads_Manager::AIO_Show_RWD() {
+    if (auto* admob = ADS_GoogleMobileAdsController::instance) admob->ADMOB_ShowRewardedAd();
+}
 
 // ---- Banner
 
@@ -60,6 +64,7 @@ void AIO_Ads_Manager::AIO_Show_Banner() { StartRoutine(Banner_Show_Delay()); }
 engine::Routine AIO_Ads_Manager::Banner_Show_Delay() {
     co_await Wait(kBannerDelay);
     engine::Log::Info("Call_ Show Banner");
+    if (auto* admob = ADS_GoogleMobileAdsController::instance) admob->Show_Banner_ADS();
 }
 
 void AIO_Ads_Manager::Show_Baanner_Canvas_Object() { SetShown(Banner_Canvas_Obj, true); }
@@ -67,6 +72,8 @@ void AIO_Ads_Manager::Show_Baanner_Canvas_Object() { SetShown(Banner_Canvas_Obj,
 void AIO_Ads_Manager::AIO_Hide_Banner() {
     engine::Log::Info("Call_ Hide Banner");
     SetShown(Banner_Canvas_Obj, false);
+    if (auto* admob = ADS_GoogleMobileAdsController::instance) admob->Hide_Banner_ADS();
+    // The ironSource and Orvo Ads banners are hidden here once those adapters exist.
 }
 
 // ---- Dialogs

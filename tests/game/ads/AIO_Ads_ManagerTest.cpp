@@ -9,6 +9,7 @@
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
+#include "game/ads/ADS_GoogleMobileAdsController.h"
 #include "game/ads/AIO_Ads_Manager.h"
 #include "game/ads/Call_ADS_Method.h"
 #include "game/common/StoreKeys.h"
@@ -52,6 +53,9 @@ TEST_F(OrchestratorTest, StartAsksForSixtyFramesAndNoSleep) {
 }
 
 TEST_F(OrchestratorTest, WithNoAdapterRequestsDoNothingButTheBannerLines) {
+    engine.Destroy(engine.Find("ADMOB_ADS"));
+    run.Frames(1);
+    ASSERT_EQ(ADS_GoogleMobileAdsController::instance, nullptr);
     engine::Log::Capture log;
     ads().AIO_Show_INS();
     ads().AIO_Show_RWD();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Log.h"
 #include "engine/ui/Text.h"
 #include "game/common/StoreKeys.h"
@@ -129,10 +131,13 @@ TEST_F(DailyBonusTest, BonusClickIsReportedFromTheThirdClaimOn) {
     for (int claim = 0; claim < 4; ++claim) {
         clock.Set(kMonday + claim * kDay);
         ClaimToday();
-        EXPECT_EQ(analytics.events.size(), expected[claim]) << "claim " << claim + 1;
+        // Only the click: the ad events of the same moments are the ad code's.
+        size_t clicks = 0;
+        for (const auto& e : analytics.events) clicks += e.action == services::AdAction::Clicked;
+        EXPECT_EQ(clicks, expected[claim]) << "claim " << claim + 1;
     }
-    EXPECT_EQ(analytics.events.back(),
-              testsupport::FakeAnalytics::Ad(services::AdAction::Clicked, "WELCOME_BONUS", "WELCOME_BONUS"));
+    const auto clicked = testsupport::FakeAnalytics::Ad(services::AdAction::Clicked, "WELCOME_BONUS", "WELCOME_BONUS");
+    EXPECT_NE(std::find(analytics.events.begin(), analytics.events.end(), clicked), analytics.events.end());
 }
 
 }  // namespace

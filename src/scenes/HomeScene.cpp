@@ -14,6 +14,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Renderer.h"
 #include "engine/ui/Slider.h"
+#include "game/ads/AD_Function_Call.h"
 #include "game/frontend/FortuneWheelManager.h"
 #include "game/frontend/HomeScreen.h"
 #include "game/frontend/Key_Shortcuts.h"
@@ -125,6 +126,7 @@ struct HomeParts {
     game::Welcome_Bonus_FREE* bonus = nullptr;
     game::FortuneWheelManager* wheel = nullptr;
     game::ShareApp_Rate_MoreGame* links = nullptr;
+    game::AD_Function_Call* adCalls = nullptr;
     GameObject* canvas = nullptr;
     GameObject* homePanel = nullptr;
     GameObject* garage = nullptr;
@@ -186,6 +188,11 @@ void AddSideButtons(Scene& scene, HomeParts& parts, GameObject* settings, GameOb
               ui::kGold, "", "ui/wheel.png", Both(Show(parts.wheelPanel, true), Show(panel, false)));
     AddText(scene, "Bonus_Caption", panel, {{1.0f, 0.5f}, {-40.0f, 30.0f}, {150.0f, 40.0f}}, "BONUS", 30.0f);
     AddText(scene, "Wheel_Caption", panel, {{1.0f, 0.5f}, {-40.0f, 210.0f}, {150.0f, 40.0f}}, "SPIN", 30.0f);
+    // A rewarded video for coins; they arrive with the reward, not with the press.
+    AddButton(scene, "Video_Coins_Button", panel, {{1.0f, 0.5f}, {-40.0f, -240.0f}, {150.0f, 150.0f}},
+              "ui/button_round.png", kMagenta, "", "ui/coin.png",
+              On(parts.adCalls, [](game::AD_Function_Call& a) { a.Show_RWD(); }));
+    AddText(scene, "Video_Coins_Caption", panel, {{1.0f, 0.5f}, {-40.0f, -150.0f}, {150.0f, 40.0f}}, "VIDEO", 30.0f);
 }
 
 void AddGarage(Scene& scene, HomeParts& parts) {
@@ -326,9 +333,13 @@ void AddDialogs(Scene& scene, HomeParts& parts) {
     home->Rate_Dialog = &AddQuestion(scene, parts.canvas, "Rate_Dialog", "ENJOYING KITE DUEL?",
                                      "A few stars help\nother kite flyers find us.", "RATE",
                                      On(parts.links, [](game::ShareApp_Rate_MoreGame& l) { l.BT_RateUS(); }), "LATER");
-    home->WatchVideo_Dialog = &AddQuestion(
-        scene, parts.canvas, "WatchVideo_Dialog", "FREE SPIN", "Watch a short video\nto earn a free spin of the wheel.",
-        "WATCH", On(parts.wheel, [](game::FortuneWheelManager& w) { w.WatchVideo_FreeSpin(); }), "CLOSE");
+    home->WatchVideo_Dialog =
+        &AddQuestion(scene, parts.canvas, "WatchVideo_Dialog", "FREE SPIN",
+                     "Watch a short video\nto earn a free spin of the wheel.", "WATCH",
+                     // Marks the video as a free-spin one, then asks for it.
+                     Both(On(parts.wheel, [](game::FortuneWheelManager& w) { w.WatchVideo_FreeSpin(); }),
+                          On(parts.adCalls, [](game::AD_Function_Call& a) { a.Show_RWD(); })),
+                     "CLOSE");
 }
 
 GameObject& AddDailyBonus(Scene& scene, HomeParts& parts) {
@@ -466,6 +477,7 @@ void BuildHome(Scene& scene) {
     parts.bonus = controllers.AddComponent<game::Welcome_Bonus_FREE>();
     parts.wheel = controllers.AddComponent<game::FortuneWheelManager>();
     parts.links = controllers.AddComponent<game::ShareApp_Rate_MoreGame>();
+    parts.adCalls = controllers.AddComponent<game::AD_Function_Call>();
     parts.home->ClickSound = audio.Clip("sound/click.wav");
     parts.home->Buy_Sound = audio.Clip("sound/buy.wav");
     for (int k = 1; k <= kKiteCount; ++k) parts.home->All_Kite.push_back(KitePicture(k));

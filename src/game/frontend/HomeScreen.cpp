@@ -5,6 +5,7 @@
 #include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "game/ads/ADS_GoogleMobileAdsController.h"
 #include "game/common/OneShotSound.h"
 #include "game/common/Progress.h"
 #include "game/common/Shown.h"
@@ -46,7 +47,7 @@ void HomeScreen::Start() {
     SetText(Current_Level_TXT, "LEVEL - " + std::to_string(LVL_NO));
     SetText(CutKite_Score_TXT, std::to_string(store.GetInt(keys::kTotalCutKiteCount)));
     Check_Rate_Dialog();
-    // The native overlay ad is hidden here once ads exist.
+    if (auto* admob = ADS_GoogleMobileAdsController::instance) admob->ADMOB_NATIVE_HideAd();
 }
 
 void HomeScreen::FirstRunDefaults() {

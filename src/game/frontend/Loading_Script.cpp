@@ -2,6 +2,7 @@
 
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
+#include "game/ads/ADS_GoogleMobileAdsController.h"
 #include "game/common/Progress.h"
 #include "game/common/StoreKeys.h"
 #include "game/frontend/Sound_Manager.h"
@@ -18,7 +19,7 @@ void Loading_Script::Start() {
         if (engine::GameObject* player = e.Find("SOUND"))
             if (auto* sound = player->GetComponent<Sound_Manager>()) sound->BG_Play();
     }
-    // The native overlay ad would be shown here.
+    if (auto* admob = ADS_GoogleMobileAdsController::instance) admob->ADMOB_NATIVE_ShowAd();
     store.SetInt(keys::kChkHome, 0);
     StartRoutine(LoadNewScene());
     async = e.LoadSceneAsync(kPlayScene);

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
+#include "game/ads/AIO_Ads_Manager.h"
 #include "game/analytics/GameAnalytics_INIT_Script.h"
 #include "game/common/Progress.h"
 #include "game/common/StoreKeys.h"
@@ -85,7 +86,8 @@ void Welcome_Bonus_FREE::BT_RewardAccept() {
     store.SetInt(keys::kTickVal, Increse_Val);
     if (auto* home = HomeScreen::instance) home->Give_MONEY_Increase(_xpRewardValue);
     if (store.GetInt(keys::kWelcomeBonusCount) >= 2) {
-        // From the third claim on an interstitial is asked for here, once ads exist; then the click event.
+        // From the third claim on: an interstitial, then the click event.
+        if (auto* ads = AIO_Ads_Manager::instance) ads->AIO_Show_INS();
         if (auto* sender = GameAnalytics_INIT_Script::instance)
             sender->Click_Tracking("WELCOME_BONUS", "WELCOME_BONUS");
     } else {
@@ -100,8 +102,11 @@ engine::Routine Welcome_Bonus_FREE::WaitClose_Dialog() {
     if (auto* panel = DailyReward_Canvas.get()) panel->SetActive(false);
     if (auto* label = Reward_Value_TXT.get()) label->text = std::string("+").append(std::to_string(_xpRewardValue));
     engine::ProgressStore& store = Progress(engine());
-    // After the first close an interstitial is asked for here, once ads exist.
-    if (store.GetInt(keys::kFirstTimeInstall) == 0) store.SetInt(keys::kFirstTimeInstall, keys::kFirstRunDone);
+    // No ad after the very first claim; an interstitial at every later close.
+    if (store.GetInt(keys::kFirstTimeInstall) == 0)
+        store.SetInt(keys::kFirstTimeInstall, keys::kFirstRunDone);
+    else if (auto* ads = AIO_Ads_Manager::instance)
+        ads->AIO_Show_INS();
 }
 
 }  // namespace game

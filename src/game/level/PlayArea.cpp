@@ -8,6 +8,8 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
+#include "game/ads/ADS_GoogleMobileAdsController.h"
+#include "game/ads/AIO_Ads_Manager.h"
 #include "game/analytics/GameAnalytics_INIT_Script.h"
 #include "game/common/OneShotSound.h"
 #include "game/common/Progress.h"
@@ -37,12 +39,12 @@ void PlayArea::ClearLevelValues() {
 void PlayArea::Start() {
     engine().time().SetTimeScale(1.0f);
     engine().time().SetTargetFrameRate(60);
-    // The native overlay ad would be hidden here.
+    if (auto* admob = ADS_GoogleMobileAdsController::instance) admob->ADMOB_NATIVE_HideAd();
     ApplySky();
     PlayBackgroundTrack();
     ClearLevelValues();
     ReadLevel();
-    // The banner ad would be shown here.
+    if (auto* ads = AIO_Ads_Manager::instance) ads->AIO_Show_Banner();
     ApplySettings();
     ApplyEnvironment();
 }
@@ -162,9 +164,9 @@ engine::Routine PlayArea::Delay_GameOver() {
     PayForCutKites(kLossPayMin, kLossPayMax);
     SetShown(GameOver_Can, true);
     GameOver_Sound();
-    // The native overlay ad would be shown here.
+    if (auto* admob = ADS_GoogleMobileAdsController::instance) admob->ADMOB_NATIVE_ShowAd();
     co_await Wait(kAfterPanelDelay);
-    // An interstitial would be asked for here.
+    if (auto* ads = AIO_Ads_Manager::instance) ads->AIO_Show_INS();
 }
 
 engine::Routine PlayArea::Delay_LevelComplete() {
@@ -174,12 +176,12 @@ engine::Routine PlayArea::Delay_LevelComplete() {
     if (auto* text = LVL_EarnCoin_TXT.get()) text->text = "EARNED COINS : " + std::to_string(earned);
     SetShown(LevelUP_Can, true);
     LVL_UP_Sound();
-    // The native overlay ad would be shown here.
+    if (auto* admob = ADS_GoogleMobileAdsController::instance) admob->ADMOB_NATIVE_ShowAd();
     // The event carries the level just completed: the stored number before it advances.
     if (auto* sender = GameAnalytics_INIT_Script::instance) sender->LEVEL_Comp_Count(store().GetInt(keys::kLevelNo));
     AdvanceLevel();
     co_await Wait(kAfterPanelDelay);
-    // An interstitial would be asked for here.
+    if (auto* ads = AIO_Ads_Manager::instance) ads->AIO_Show_INS();
 }
 
 void PlayArea::AdvanceLevel() {
@@ -213,14 +215,14 @@ void PlayArea::BT_Pause() {
     engine().time().SetTimeScale(0.0f);
     engine().module<engine::Audio>().SetMasterVolume(0.0f);
     SetShown(Pause_Can, true);
-    // The native overlay ad would be shown here.
+    if (auto* admob = ADS_GoogleMobileAdsController::instance) admob->ADMOB_NATIVE_ShowAd();
 }
 
 void PlayArea::BT_Resume() {
     paused_ = false;
     engine().time().SetTimeScale(1.0f);
     SetShown(Pause_Can, false);
-    // The native overlay ad would be hidden here.
+    if (auto* admob = ADS_GoogleMobileAdsController::instance) admob->ADMOB_NATIVE_HideAd();
     SetMasterVolumeFromSetting();
 }
 
@@ -249,7 +251,8 @@ void PlayArea::BT_HOME() {
     engine().LoadScene(kHomeScene);
     // The home screen has no track of its own: the menu music that the level start silenced returns.
     if (auto* sound = Sound_Manager::instance) sound->BG_Play();
-    // An interstitial would be asked for here.
+    // Asked for after the load: the ad objects outlive this scene and show it over the next one.
+    if (auto* ads = AIO_Ads_Manager::instance) ads->AIO_Show_INS();
 }
 
 void PlayArea::Sound_Volume() {

@@ -10,6 +10,24 @@ Log::Capture* g_capture = nullptr;
 bool g_quiet = false;
 }  // namespace
 
+std::string Log::Quote(std::string_view value, std::size_t longest) {
+    const std::string_view shown = value.substr(0, longest);
+    std::string out = "'";
+    for (const char ch : shown) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte >= 0x20 && byte < 0x7f && ch != '\\' && ch != '\'') {
+            out += ch;
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            out += escaped;
+        }
+    }
+    out += '\'';
+    if (shown.size() < value.size()) out += "... (" + std::to_string(value.size()) + " bytes)";
+    return out;
+}
+
 void Log::Info(std::string_view text) { Write(false, text); }
 void Log::Error(std::string_view text) { Write(true, text); }
 void Log::SetQuiet(bool quiet) { g_quiet = quiet; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,12 @@ public:
     };
 
     static void SetQuiet(bool quiet);  // stop echoing to stderr (captures still see lines)
+
+    // A stored or outside value as a log line may quote it: in single quotes, cut after `longest`
+    // bytes (the full length is named then), and every byte that is not printable ASCII, a quote or
+    // a backslash written as \xNN, so that no value floods the log or writes raw bytes into it.
+    static std::string Quote(std::string_view value, std::size_t longest = kQuoteLongest);
+    static constexpr std::size_t kQuoteLongest = 40;
 
 private:
     static void Write(bool error, std::string_view text);

@@ -53,12 +53,7 @@ bool IsBadFile(int rc) {
 }
 
 // Built by appending: g++ 12 warns falsely (-Wrestrict) on "'" + std::string(key).
-std::string Quoted(std::string_view key) {
-    std::string quoted;
-    quoted.reserve(key.size() + 2);
-    quoted.append(1, '\'').append(key).append(1, '\'');
-    return quoted;
-}
+std::string Quoted(std::string_view key) { return Log::Quote(key); }
 
 // "<path>.corrupt-20250101-120000", with a counter if that name is taken already.
 std::string AsideName(const std::string& path) {
@@ -362,7 +357,7 @@ ProgressStore::OpenResult ProgressStore::LoadRows(std::string* reason) {
                 problem = "text row without text";
         } else {
             const unsigned char* raw = sqlite3_column_text(stmt, 1);
-            problem = "unknown kind " + std::string(raw != nullptr ? reinterpret_cast<const char*>(raw) : "NULL");
+            problem = "unknown kind " + (raw != nullptr ? Log::Quote(reinterpret_cast<const char*>(raw)) : "NULL");
         }
         if (!problem.empty()) {
             Log::Error("ProgressStore: skipped key " + Quoted(key) + " in " + sqlite3_db_filename(db_, "main") + ": " +
@@ -395,11 +390,13 @@ float ProgressStore::GetFloat(std::string_view key) const {
     return v != nullptr ? *v : 0.0f;
 }
 
-std::string ProgressStore::GetString(std::string_view key) const {
+std::string ProgressStore::GetString(std::string_view key) const { return std::string(PeekString(key)); }
+
+std::string_view ProgressStore::PeekString(std::string_view key) const {
     auto it = entries_.find(key);
     if (it == entries_.end()) return {};
     const std::string* v = std::get_if<std::string>(&it->second.value);
-    return v != nullptr ? *v : std::string();
+    return v != nullptr ? std::string_view(*v) : std::string_view();
 }
 
 void ProgressStore::SetInt(std::string_view key, int value) { Set(key, value); }

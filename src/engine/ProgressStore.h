@@ -43,6 +43,8 @@ public:
     float GetFloat(std::string_view key) const;
     void SetFloat(std::string_view key, float value);
     std::string GetString(std::string_view key) const;
+    // The stored text itself, not a copy: for reads every frame. Valid until the key is next written.
+    std::string_view PeekString(std::string_view key) const;
     void SetString(std::string_view key, std::string_view value);
 
     // True while writes reach a file; path() is that file, or empty when the store lives in memory.

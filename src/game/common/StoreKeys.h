@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 // Every key of the progress store, in one place, so a typo cannot start a second key.
@@ -38,7 +39,9 @@ inline constexpr const char* kEnvironment = "Get_Envi_ID";
 inline constexpr const char* kEnvironmentChanges = "CHK_ENVI_CHANGES";
 
 // Daily bonus
-inline constexpr const char* kAcceptDay = "ACCEPT_DAY";
+inline constexpr const char* kAcceptDay = "ACCEPT_DAY";  // a weekday name
+// The longest text the game stores is a weekday name; a stored text beyond this is bad input.
+inline constexpr std::size_t kLongestText = 32;
 inline constexpr const char* kIncValue = "INC_VALUE";
 inline constexpr const char* kFirstTimeSet = "FIRSTTIME_SET";
 inline constexpr const char* kTickVal = "TICK_VAL";

@@ -41,10 +41,10 @@ void Welcome_Bonus_FREE::Start() {
                            " is not a day of the seven-day cycle; the cycle starts again at day 1");
         store.SetInt(keys::kIncValue, 1);
     }
-    const std::string accepted = store.GetString(keys::kAcceptDay);
+    const std::string_view accepted = store.PeekString(keys::kAcceptDay);
     if (!accepted.empty() && !services::IsWeekdayName(accepted))
-        engine::Log::Error("Welcome_Bonus_FREE: stored ACCEPT_DAY '" + accepted +
-                           "' is not a weekday name; the bonus is on offer");
+        engine::Log::Error("Welcome_Bonus_FREE: stored ACCEPT_DAY " + engine::Log::Quote(accepted) +
+                           " is not a weekday name; the bonus is on offer");
     ReadDays();
     if (auto* panel = DailyReward_Canvas.get()) panel->SetActive(offered());
     _xpRewardValue = engine().random().RangeInclusive(105, 399);
@@ -55,7 +55,10 @@ void Welcome_Bonus_FREE::Start() {
 void Welcome_Bonus_FREE::ReadDays() {
     engine::ProgressStore& store = Progress(engine());
     Current_Day = Today().WeekdayName();
-    Accept_Day = store.GetString(keys::kAcceptDay);
+    // Read every frame, so the stored text is looked at, not copied; one far too long is no weekday.
+    std::string_view accepted = store.PeekString(keys::kAcceptDay);
+    if (accepted.size() > keys::kLongestText) accepted = {};
+    if (Accept_Day != accepted) Accept_Day.assign(accepted);
     Increse_Val = store.GetInt(keys::kIncValue);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/ui/Text.h"
 #include "game/common/StoreKeys.h"
+#include "support/Allocations.h"
 #include "support/FakeAnalytics.h"
 #include "support/HomeFixture.h"
 
@@ -138,6 +139,32 @@ TEST_F(DailyBonusTest, BonusClickIsReportedFromTheThirdClaimOn) {
     }
     const auto clicked = testsupport::FakeAnalytics::Ad(services::AdAction::Clicked, "WELCOME_BONUS", "WELCOME_BONUS");
     EXPECT_NE(std::find(analytics.events.begin(), analytics.events.end(), clicked), analytics.events.end());
+}
+
+// A huge stored day, with bytes among it that are no text, is no weekday: the bonus is on offer, the
+// log names it in one short printable line, and no frame copies it.
+TEST_F(DailyBonusTest, HugeStoredDayIsBadInputLoggedShortAndNotCopiedEachFrame) {
+    std::string huge(8u << 20, 'M');
+    huge[1] = '\xff';
+    huge[2] = '\n';
+    store->SetString(keys::kAcceptDay, huge);
+    engine::Log::Capture log;
+    OpenHome();
+    EXPECT_EQ(log.Count("ACCEPT_DAY"), 1);
+    for (const engine::Log::Line& line : log.lines()) {
+        EXPECT_LT(line.text.size(), 200u) << line.text.substr(0, 80);
+        EXPECT_EQ(std::count_if(line.text.begin(), line.text.end(), [](char ch) { return ch < 0x20 || ch >= 0x7f; }),
+                  0);
+    }
+    EXPECT_TRUE(log.Contains("'M\\xFF\\x0AMMM"));
+    EXPECT_TRUE(log.Contains("(8388608 bytes)"));
+    EXPECT_TRUE(Shown("DailyBonus_Panel"));
+    const std::size_t before = testsupport::BytesAllocated();
+    run.Frames(10);
+    EXPECT_LT(testsupport::BytesAllocated() - before, huge.size()) << "a frame copied the stored text";
+    EXPECT_TRUE(ClaimUsable());
+    ASSERT_TRUE(Click("Bonus_Claim_Button"));
+    EXPECT_EQ(store->GetString(keys::kAcceptDay), "Monday");
 }
 
 }  // namespace

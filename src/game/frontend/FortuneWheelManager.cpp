@@ -57,12 +57,10 @@ void FortuneWheelManager::Awake() {
 }
 
 void FortuneWheelManager::Start() {
+    // Both are shown every frame; a tampered save is repaired once, here.
     engine::ProgressStore& store = Progress(engine());
-    if (const int spins = store.GetInt(keys::kTotalSpin); spins < 0) {
-        engine::Log::Error("FortuneWheelManager: stored TOTAL_SPIN " + std::to_string(spins) +
-                           " is below zero; no spins are left");
-        store.SetInt(keys::kTotalSpin, 0);
-    }
+    StoredCount(store, keys::kTotalSpin, "FortuneWheelManager");
+    StoredCount(store, keys::kTotalCoins, "FortuneWheelManager");
 }
 
 void FortuneWheelManager::ShowStock() {

@@ -43,9 +43,11 @@ void HomeScreen::Start() {
 
     engine().time().SetNeverSleep(true);
     engine().time().SetTargetFrameRate(60);
-    LVL_NO = store.GetInt(keys::kLevelNo);
+    LVL_NO = StoredLevel(store, "HomeScreen");
     SetText(Current_Level_TXT, "LEVEL - " + std::to_string(LVL_NO));
-    SetText(CutKite_Score_TXT, std::to_string(store.GetInt(keys::kTotalCutKiteCount)));
+    SetText(CutKite_Score_TXT, std::to_string(StoredCount(store, keys::kTotalCutKiteCount, "HomeScreen")));
+    // Shown every frame from the store; a tampered save is repaired once, here.
+    StoredCount(store, keys::kTotalCoins, "HomeScreen");
     Check_Rate_Dialog();
     if (auto* admob = ADS_GoogleMobileAdsController::instance) admob->ADMOB_NATIVE_HideAd();
 }

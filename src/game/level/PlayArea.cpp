@@ -76,15 +76,7 @@ void PlayArea::PlayBackgroundTrack() {
 }
 
 void PlayArea::ReadLevel() {
-    engine::ProgressStore& s = store();
-    LVL_NO = s.GetInt(keys::kLevelNo);
-    if (LVL_NO < 1) {
-        // A store that never held a level (the play scene started straight away) plays level 1 quietly.
-        if (s.Has(keys::kLevelNo))
-            engine::Log::Error("PlayArea: stored level " + std::to_string(LVL_NO) + " is below 1; playing level 1");
-        LVL_NO = 1;
-        s.SetInt(keys::kLevelNo, 1);
-    }
+    LVL_NO = StoredLevel(store(), "PlayArea");
     if (auto* text = Current_Level_TXT.get()) text->text = "LEVEL - " + std::to_string(LVL_NO);
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
+#include <string>
+
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
@@ -314,6 +318,37 @@ TEST_F(HomeScreenTest, TamperedStoreValuesNeverShowAKiteThatDoesNotExist) {
         const std::string selected = engine.Find("Selected_Kite")->GetComponent<engine::RawImage>()->texture;
         EXPECT_EQ(selected, "kites/kite_01.png") << c.what;
         EXPECT_EQ(store->GetInt(keys::kSelectedKite), 1) << c.what;
+    }
+}
+
+// A tampered number on Home is repaired as the play scene repairs it, with one log line, and the
+// repaired value is what every label shows.
+TEST_F(HomeScreenTest, TamperedNumbersAreRepairedWhereTheyAreShown) {
+    struct Case {
+        const char* key;
+        int stored;
+        int repaired;
+        std::function<std::string()> shown;
+        const char* expected;
+    } cases[] = {
+        {keys::kLevelNo, INT_MIN, 1, [&] { return home().Current_Level_TXT->text; }, "LEVEL - 1"},
+        {keys::kLevelNo, 0, 1, [&] { return home().Current_Level_TXT->text; }, "LEVEL - 1"},
+        {keys::kTotalCoins, -5, 0, [&] { return home().TotalCoin_TXT->text; }, "0"},
+        {keys::kTotalCoins, INT_MIN, 0, [&] { return wheel().TotalCoin_TXT->text; }, "0"},
+        {keys::kTotalCutKiteCount, -7, 0, [&] { return home().CutKite_Score_TXT->text; }, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+        store->SetInt(keys::kFirstTimeSetLvl, 100);
+        store->SetInt(keys::kLevelNo, 3);
+        store->SetInt(keys::kTotalCoins, 10);
+        store->SetInt(keys::kTotalCutKiteCount, 2);
+        store->SetInt(c.key, c.stored);
+        engine::Log::Capture log;
+        OpenHome();
+        EXPECT_EQ(log.Count(std::to_string(c.stored) + " is below"), 1);
+        EXPECT_EQ(store->GetInt(c.key), c.repaired);
+        EXPECT_EQ(c.shown(), c.expected);
     }
 }
 

@@ -6,14 +6,14 @@
 namespace services {
 namespace {
 
-// Test machines have no game pad: every buzz must then show in the log, and none may crash.
-TEST(DesktopVibration, WithoutAHapticDeviceEachBuzzIsALogLine) {
+// Test machines have no game pad: the log says so once in the run, however often it buzzes, and no
+// buzz may crash.
+TEST(DesktopVibration, WithoutAHapticDeviceTheLogSaysSoOnce) {
     DesktopVibration vibration;
     engine::Log::Capture log;
-    vibration.Vibrate();
-    vibration.Vibrate();
+    for (int buzz = 0; buzz < 5; ++buzz) vibration.Vibrate();
     if (vibration.hasDevice()) GTEST_SKIP() << "this machine has a haptic device";
-    EXPECT_EQ(log.Count("Vibrate (no haptic device here)"), 2);
+    EXPECT_EQ(log.Count("Vibrate (no haptic device here)"), 1);
 }
 
 }  // namespace

@@ -34,6 +34,9 @@ void DesktopVibration::Open() {
 void DesktopVibration::Vibrate() {
     if (!tried_) Open();
     if (haptic_ && SDL_HapticRumblePlay(haptic_, kStrength, kBuzzMs) == 0) return;
+    // Said once: a line per buzz drowns the log in a duel, which buzzes four times.
+    if (saidNoDevice_) return;
+    saidNoDevice_ = true;
     engine::Log::Info("Vibrate (no haptic device here)");
 }
 

@@ -5,8 +5,8 @@ struct _SDL_Haptic;
 
 namespace services {
 
-// A short rumble on the first haptic device (a game pad), opened on the first buzz. Without one,
-// each buzz is a log line, so a desktop player still sees that the phone would have vibrated.
+// A short rumble on the first haptic device (a game pad), opened on the first buzz. Without one, the
+// first buzz of the run is a log line, so a desktop player still sees that the phone would vibrate.
 class DesktopVibration : public Vibration {
 public:
     DesktopVibration() = default;
@@ -21,6 +21,7 @@ private:
     void Open();
     bool tried_ = false;
     bool subsystem_ = false;
+    bool saidNoDevice_ = false;
     _SDL_Haptic* haptic_ = nullptr;
 };
 

@@ -258,8 +258,8 @@ void AddBuyDialog(Scene& scene, HomeParts& parts) {
     GameObject* body = nullptr;
     GameObject& dialog = AddDialog(scene, "Buy_Confirm_Dialog", parts.canvas, {760.0f, 460.0f}, "BUY KITE?", &body);
     home->Buy_Conf_Dialog = &dialog;
-    AddText(scene, "Buy_Question", body, {{0.5f, 0.5f}, {0.0f, -30.0f}, {680.0f, 120.0f}},
-            "Spend your coins\non this kite?", 44.0f);
+    home->Buy_Question_TXT = &AddText(scene, "Buy_Question", body, {{0.5f, 0.5f}, {0.0f, -30.0f}, {680.0f, 120.0f}},
+                                      "Buy this kite?", 44.0f);
     AddButton(scene, "Buy_Yes_Button", body, {{0.5f, 1.0f}, {-170.0f, -40.0f}, {280.0f, 110.0f}}, "ui/button.png",
               kGreen, "YES", "", Both(On(home, [](game::HomeScreen& h) { h.Kite_Buy_YES(); }), Show(&dialog, false)));
     AddButton(scene, "Buy_No_Button", body, {{0.5f, 1.0f}, {170.0f, -40.0f}, {280.0f, 110.0f}}, "ui/button.png", kRed,
@@ -272,17 +272,11 @@ GameObject& AddSettings(Scene& scene, HomeParts& parts) {
     GameObject& dialog = AddDialog(scene, "Settings_Dialog", parts.canvas, {820.0f, 560.0f}, "SETTINGS", &body);
     home->Setting_Dialog = &dialog;
     AddImage(scene, "Volume_Icon", body, {{0.0f, 0.5f}, {60.0f, -60.0f}, {90.0f, 90.0f}}, "ui/icon_sound.png");
-    GameObject& sliderObject = scene.CreateObject("Volume_Slider", body);
-    auto* track = sliderObject.AddComponent<engine::Image>();
-    track->anchor = track->pivot = {0.0f, 0.5f};
-    track->position = {180.0f, -60.0f};
-    track->size = {560.0f, 40.0f};
-    track->color = kSaffron;
-    track->rounded = true;
-    auto* slider = sliderObject.AddComponent<engine::Slider>();
-    slider->anchor = slider->pivot = track->anchor;
-    slider->position = track->position;
-    slider->size = track->size;
+    // The slider draws its own track and fill, so its look follows its value.
+    auto* slider = scene.CreateObject("Volume_Slider", body).AddComponent<engine::Slider>();
+    slider->anchor = slider->pivot = {0.0f, 0.5f};
+    slider->position = {180.0f, -60.0f};
+    slider->size = {560.0f, 40.0f};
     slider->onValueChanged.push_back([h = engine::Ref<game::HomeScreen>(home)](float) {
         if (auto* screen = h.get()) screen->Sound_Volume();
     });
@@ -290,14 +284,14 @@ GameObject& AddSettings(Scene& scene, HomeParts& parts) {
 
     engine::Button& vibrate =
         AddButton(scene, "Vibration_Button", body, {{0.0f, 0.5f}, {60.0f, 90.0f}, {300.0f, 110.0f}}, "ui/button.png",
-                  kTeal, "", "", On(home, [](game::HomeScreen& h) { h.Vibration_On_OFF(); }));
+                  kSaffron, "", "", On(home, [](game::HomeScreen& h) { h.Vibration_On_OFF(); }));
     AddImage(scene, "Vibration_Icon", &vibrate.gameObject(), {{0.0f, 0.5f}, {20.0f, 0.0f}, {80.0f, 80.0f}},
              "ui/icon_vibrate.png");
     home->Vibrate_ON = &AddText(scene, "Vibrate_On", &vibrate.gameObject(),
-                                {{1.0f, 0.5f}, {-20.0f, 0.0f}, {180.0f, 100.0f}}, "ON", 48.0f, ui::kWhite)
+                                {{1.0f, 0.5f}, {-20.0f, 0.0f}, {180.0f, 100.0f}}, "ON", 48.0f, ui::kOnGreen)
                             .gameObject();
     home->Vibrate_Off = &AddText(scene, "Vibrate_Off", &vibrate.gameObject(),
-                                 {{1.0f, 0.5f}, {-20.0f, 0.0f}, {180.0f, 100.0f}}, "OFF", 48.0f, kRed)
+                                 {{1.0f, 0.5f}, {-20.0f, 0.0f}, {180.0f, 100.0f}}, "OFF", 48.0f, ui::kOffGrey)
                              .gameObject();
     AddButton(scene, "Settings_Close_Button", body, {{0.5f, 1.0f}, {0.0f, -40.0f}, {280.0f, 100.0f}}, "ui/button.png",
               kGreen, "DONE", "", Show(&dialog, false));
@@ -307,9 +301,9 @@ GameObject& AddSettings(Scene& scene, HomeParts& parts) {
 // A message with one or two answers.
 GameObject& AddQuestion(Scene& scene, GameObject* canvas, const std::string& name, const std::string& title,
                         const std::string& message, const std::string& yes, std::function<void()> onYes,
-                        const std::string& no, glm::vec2 size = {900.0f, 520.0f}, glm::vec2 offset = {0.0f, 0.0f}) {
+                        const std::string& no, glm::vec2 size = {900.0f, 520.0f}) {
     GameObject* body = nullptr;
-    GameObject& dialog = AddDialog(scene, name, canvas, size, title, &body, offset);
+    GameObject& dialog = AddDialog(scene, name, canvas, size, title, &body);
     AddText(scene, name + "_Message", body, {{0.5f, 0.5f}, {0.0f, -20.0f}, {size.x - 80.0f, size.y - 320.0f}}, message,
             40.0f);
     const float yesX = no.empty() ? 0.0f : -180.0f;
@@ -323,11 +317,11 @@ GameObject& AddQuestion(Scene& scene, GameObject* canvas, const std::string& nam
 
 void AddDialogs(Scene& scene, HomeParts& parts) {
     game::HomeScreen* home = parts.home;
-    // The welcome card stands left of the daily bonus: on the very first start both are open.
+    // On the very first start the daily bonus waits until this card is closed.
     home->Info_Dialog = &AddQuestion(scene, parts.canvas, "Info_Dialog", "WELCOME!",
                                      "Steer with the stick.\nLet out string\nwith the slider.\n"
                                      "When strings cross,\ntap PATCH fast\nto cut the rival kite!",
-                                     "LET'S FLY", nullptr, "", {620.0f, 740.0f}, {-620.0f, 0.0f});
+                                     "LET'S FLY", nullptr, "", {620.0f, 740.0f});
     home->Quit_Dialog = &AddQuestion(scene, parts.canvas, "Quit_Dialog", "QUIT?", "Leave the kite festival?", "YES",
                                      On(home, [](game::HomeScreen& h) { h.BT_Quit(); }), "NO");
     home->Rate_Dialog = &AddQuestion(scene, parts.canvas, "Rate_Dialog", "ENJOYING KITE DUEL?",
@@ -345,8 +339,7 @@ void AddDialogs(Scene& scene, HomeParts& parts) {
 GameObject& AddDailyBonus(Scene& scene, HomeParts& parts) {
     game::Welcome_Bonus_FREE* bonus = parts.bonus;
     GameObject* body = nullptr;
-    GameObject& dialog =
-        AddDialog(scene, "DailyBonus_Panel", parts.canvas, {1180.0f, 740.0f}, "DAILY BONUS", &body, {330.0f, 0.0f});
+    GameObject& dialog = AddDialog(scene, "DailyBonus_Panel", parts.canvas, {1180.0f, 740.0f}, "DAILY BONUS", &body);
     parts.home->DailyBonus_Pannel = &dialog;
     bonus->DailyReward_Canvas = &dialog;
     for (int day = 1; day <= game::Welcome_Bonus_FREE::kCycleDays; ++day) {
@@ -356,7 +349,7 @@ GameObject& AddDailyBonus(Scene& scene, HomeParts& parts) {
         AddText(scene, "Day_" + std::to_string(day) + "_Label", &tile.gameObject(),
                 {{0.5f, 0.0f}, {0.0f, 10.0f}, {134.0f, 50.0f}}, "DAY " + std::to_string(day), 32.0f);
         AddImage(scene, "Day_" + std::to_string(day) + "_Gift", &tile.gameObject(),
-                 {{0.5f, 1.0f}, {0.0f, -20.0f}, {100.0f, 100.0f}}, day == 7 ? "ui/star.png" : "ui/icon_gift.png");
+                 {{0.5f, 1.0f}, {0.0f, -20.0f}, {100.0f, 100.0f}}, "ui/icon_gift.png");
         bonus->Day_Marks.push_back(&tile);
     }
     AddImage(scene, "Bonus_Coin", body, {{0.5f, 0.5f}, {-130.0f, 110.0f}, {100.0f, 100.0f}}, "ui/coin.png");

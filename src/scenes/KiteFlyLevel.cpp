@@ -30,8 +30,6 @@ constexpr int kEnvironments = 3;
 constexpr float kTrackVolume = 0.4f;
 
 constexpr glm::vec4 kTitleRed{1.0f, 0.42f, 0.36f, 1.0f};
-constexpr glm::vec4 kOnGreen{0.45f, 0.95f, 0.45f, 1.0f};
-constexpr glm::vec4 kOffGrey{0.75f, 0.75f, 0.8f, 1.0f};
 
 // ---- Scenery: the player's rooftop, its parapet, and a skyline far off. Heights in world units.
 constexpr float kRoofY = -2.5f;  // two units below the camera's eye
@@ -187,9 +185,9 @@ void AddPausePanel(engine::Scene& scene, engine::GameObject& canvas, game::PlayA
                                              {{0.5f, 0.0f}, {-40.0f, 400.0f}, {280.0f, 100.0f}},
                                              Clicked([&area] { area.Vibration_On_OFF(); }));
     area.Vibrate_ON = &ui::Caption(toggle, "ON", 54.0f).gameObject();
-    area.Vibrate_ON->GetComponent<engine::Text>()->color = kOnGreen;
+    area.Vibrate_ON->GetComponent<engine::Text>()->color = ui::kOnGreen;
     area.Vibrate_Off = &ui::Caption(toggle, "OFF", 54.0f).gameObject();
-    area.Vibrate_Off->GetComponent<engine::Text>()->color = kOffGrey;
+    area.Vibrate_Off->GetComponent<engine::Text>()->color = ui::kOffGrey;
 
     RoundButton(scene, &box, "Pause_Restart", "ui/icon_restart.png",
                 {{0.5f, 1.0f}, {-230.0f, -150.0f}, {150.0f, 150.0f}}, [&area] { area.BT_Restart(); });
@@ -203,10 +201,13 @@ void AddPausePanel(engine::Scene& scene, engine::GameObject& canvas, game::PlayA
 void AddGameOverPanel(engine::Scene& scene, engine::GameObject& canvas, game::PlayArea& area) {
     engine::GameObject& layer = ui::Layer(scene, "GameOver_Can", ui::kShade, false, &canvas);
     engine::GameObject& box = PanelBox(scene, layer, "GameOver_Box", {900.0f, 640.0f}, "GAME OVER", kTitleRed);
-    ui::Label(scene, &box, "GameOver_Text", "Your kite was cut!", {{0.5f, 0.0f}, {0.0f, 230.0f}, {800.0f, 70.0f}},
+    ui::Label(scene, &box, "GameOver_Text", "Your kite was cut!", {{0.5f, 0.0f}, {0.0f, 195.0f}, {800.0f, 70.0f}},
               52.0f);
     ui::Label(scene, &box, "GameOver_Hint", "Four quick taps win a patch.",
-              {{0.5f, 0.0f}, {0.0f, 320.0f}, {800.0f, 60.0f}}, 38.0f, kOffGrey);
+              {{0.5f, 0.0f}, {0.0f, 270.0f}, {800.0f, 60.0f}}, 38.0f, ui::kOffGrey);
+    ui::Picture(scene, &box, "GameOver_Coin", "ui/coin.png", {{0.5f, 0.0f}, {-300.0f, 360.0f}, {76.0f, 76.0f}});
+    area.GameOver_EarnCoin_TXT = &ui::Label(scene, &box, "GameOver_EarnCoin_TXT", "EARNED COINS : 0",
+                                            {{0.5f, 0.0f}, {40.0f, 360.0f}, {560.0f, 80.0f}}, 48.0f, ui::kGold);
     WideButton(scene, &box, "GameOver_Restart", "TRY AGAIN", kLeftChoice, [&area] { area.BT_Restart(); });
     WideButton(scene, &box, "GameOver_Home", "HOME", kRightChoice, [&area] { area.BT_HOME(); });
     area.GameOver_Can = &layer;

@@ -24,6 +24,8 @@ struct Place {
 inline constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.6f};  // dims the game behind a panel
 inline constexpr glm::vec4 kGold{1.0f, 0.84f, 0.25f, 1.0f};
+inline constexpr glm::vec4 kOnGreen{0.45f, 0.95f, 0.45f, 1.0f};  // "ON" of a toggle, on an orange button
+inline constexpr glm::vec4 kOffGrey{0.75f, 0.75f, 0.8f, 1.0f};
 
 // A layer over its parent (or the whole screen) that swallows touches: a modal panel's backdrop.
 engine::GameObject& Layer(engine::Scene& scene, const std::string& name, glm::vec4 shade, bool visible,

@@ -31,11 +31,12 @@ TEST(HomeScene, FirstSessionFromBonusToWheel) {
     engine.LoadScene(kFirstScene);
     run.Frames(2);
 
+    ASSERT_TRUE(click("Info_Dialog_Yes"));
+    run.Frames(1);
     ASSERT_TRUE(click("Bonus_Claim_Button"));
     run.Seconds(2.0);
     const int reward = store->GetInt(game::keys::kTotalCoins);
     ASSERT_GE(reward, 105);
-    ASSERT_TRUE(click("Info_Dialog_Yes"));
     ASSERT_TRUE(click("Garage_Button"));
     ASSERT_TRUE(click("Kite_Next_Button"));  // kite 2, the cheapest for sale
     ASSERT_LE(KitePrice(2), 105);

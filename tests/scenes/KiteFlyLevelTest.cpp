@@ -69,6 +69,21 @@ TEST_F(PlaySceneTest, PauseResumeAndTheLossPanelThroughTheButtons) {
     EXPECT_EQ(engine.scene().name(), "Loading");
 }
 
+TEST_F(PlaySceneTest, TheLossPanelShowsWhatTheLossPaid) {
+    store->SetInt(keys::kLevelNo, 6);  // asks for more than two kites
+    store->SetInt(keys::kTotalCoins, 100);
+    Play();
+    game::PlayArea::Cut_Kites = 2.0f;
+    game::PlayArea::IS_Gameover = 1;
+    run.Seconds(2.5);
+    ASSERT_TRUE(Shown("GameOver_Can"));
+    const int paid = store->GetInt(keys::kTotalCoins) - 100;
+    EXPECT_GE(paid, 2 * 20);
+    engine::GameObject* earned = engine.Find("GameOver_EarnCoin_TXT");
+    ASSERT_NE(earned, nullptr);
+    EXPECT_EQ(earned->GetComponent<engine::Text>()->text, "EARNED COINS : " + std::to_string(paid));
+}
+
 TEST_F(PlaySceneTest, WinningGoesOnThroughNextToTheNextLevel) {
     Play();
     game::PlayArea::Cut_Kites = 1.0f;  // level 1 asks for one kite

@@ -32,10 +32,12 @@ protected:
         engine.RegisterScene("Loading", [](engine::Scene&) {});
     }
 
-    // Loads "Home" and runs its first frame (every start has happened).
-    void OpenHome() {
+    // Loads "Home" and runs its first frame (every start has happened). The welcome card of a first
+    // start is then closed, as a player would close it, unless the test looks at it.
+    void OpenHome(bool keepWelcome = false) {
         engine.LoadScene("Home");
         run.Frames(2);
+        if (!keepWelcome && Click("Info_Dialog_Yes")) run.Frames(1);
     }
     bool Click(const std::string& button) {
         engine::GameObject* object = engine.Find(button);

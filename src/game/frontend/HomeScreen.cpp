@@ -34,6 +34,7 @@ void HomeScreen::Start() {
         engine::Log::Error("HomeScreen: " + std::to_string(kiteCount()) + " kites but only " +
                            std::to_string(Kite_Price_Value.size()) + " prices; the kites without one cannot be bought");
     Kite_INDEX = store.GetInt(keys::kSelectedKite);
+    ShowCarouselEnds();
     Check_Buy_OR_NOT();
 
     const float volume = store.GetFloat(keys::kVolume);
@@ -73,6 +74,7 @@ void HomeScreen::FirstRunDefaults() {
 
 void HomeScreen::Update() {
     engine::ProgressStore& store = Progress(engine());
+    BonusAfterWelcome();
     if (engine().input().backPressed() && Shown(HomeScree_Pannel) && !AnyDialogOpen()) {
         SetShown(Quit_Dialog, true);
         BT_PlaySound();
@@ -84,6 +86,18 @@ void HomeScreen::Update() {
     const int selected = store.GetInt(keys::kSelectedKite);
     if (auto* picture = Kite.get(); picture && selected >= 1 && selected <= kiteCount())
         picture->texture = All_Kite[size_t(selected - 1)];
+}
+
+// On the very first start the welcome card and the daily bonus would open together; the bonus waits
+// until the card is closed. Only the look changes: the bonus has recorded its start already.
+void HomeScreen::BonusAfterWelcome() {
+    if (Shown(Info_Dialog) && Shown(DailyBonus_Pannel)) {
+        SetShown(DailyBonus_Pannel, false);
+        bonusWaiting_ = true;
+    } else if (bonusWaiting_ && !Shown(Info_Dialog)) {
+        SetShown(DailyBonus_Pannel, true);
+        bonusWaiting_ = false;
+    }
 }
 
 bool HomeScreen::AnyDialogOpen() const {
@@ -166,6 +180,12 @@ void HomeScreen::Kite_SELECT_And_Next() {
     }
 }
 
+// The arrows show from the start whether the carousel can go on; afterwards Next and Prev set them.
+void HomeScreen::ShowCarouselEnds() {
+    if (auto* next = K_NXT.get()) next->interactable = Kite_INDEX < kiteCount();
+    if (auto* prev = K_PREV.get()) prev->interactable = Kite_INDEX > 1;
+}
+
 void HomeScreen::Kite_Next() {
     BT_PlaySound();
     if (Kite_INDEX < kiteCount()) ++Kite_INDEX;
@@ -204,8 +224,9 @@ void HomeScreen::Check_Buy_OR_NOT() {
 void HomeScreen::Kite_Buy_Button() {
     BT_PlaySound();
     int price = 0;
-    if (PriceOf(Kite_INDEX, &price) && Progress(engine()).GetInt(keys::kTotalCoins) >= price)
-        SetShown(Buy_Conf_Dialog, true);
+    if (!PriceOf(Kite_INDEX, &price) || Progress(engine()).GetInt(keys::kTotalCoins) < price) return;
+    SetText(Buy_Question_TXT, "Buy kite " + std::to_string(Kite_INDEX) + "\nfor " + std::to_string(price) + " coins?");
+    SetShown(Buy_Conf_Dialog, true);
 }
 
 void HomeScreen::Kite_Buy_YES() {

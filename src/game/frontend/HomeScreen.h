@@ -55,7 +55,8 @@ public:
     engine::AudioClipRef Buy_Sound;
     engine::Ref<engine::Text> Money_GET_Animation_TXT;  // may be unset
     engine::Ref<engine::Text> CutKite_Score_TXT;
-    engine::Ref<engine::GameObject> Lock_Icon;  // may be unset; shown with the buy control
+    engine::Ref<engine::GameObject> Lock_Icon;   // may be unset; shown with the buy control
+    engine::Ref<engine::Text> Buy_Question_TXT;  // may be unset; names the kite and its price
 
     void Give_MONEY_Increase(int amount);  // shows "+amount" now, pays it 0.9 s later
 
@@ -94,11 +95,14 @@ private:
     bool AnyDialogOpen() const;
     void ShowCoins(int coins);
     void PlayScene(const char* how);
+    void ShowCarouselEnds();
+    void BonusAfterWelcome();
     engine::Routine Wait_For_Coin_INC(int amount);
 
     int LVL_NO = 0;
     int Kite_INDEX = 1;
     std::deque<int> pendingCredits_;  // credits shown but not yet paid, oldest first
+    bool bonusWaiting_ = false;       // the daily bonus opens once the welcome card is closed
 };
 
 }  // namespace game

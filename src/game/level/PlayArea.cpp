@@ -150,10 +150,14 @@ int PlayArea::PayForCutKites(int minPerKite, int maxPerKite) {
     return int(std::clamp<long long>(earned, INT_MIN, INT_MAX));
 }
 
+void PlayArea::ShowEarned(const engine::Ref<engine::Text>& label, int earned) {
+    SetText(label, "EARNED COINS : " + std::to_string(earned));
+}
+
 engine::Routine PlayArea::Delay_GameOver() {
     co_await Wait(kPanelDelay);
     GET_Envi();
-    PayForCutKites(kLossPayMin, kLossPayMax);
+    ShowEarned(GameOver_EarnCoin_TXT, PayForCutKites(kLossPayMin, kLossPayMax));
     SetShown(GameOver_Can, true);
     GameOver_Sound();
     if (auto* admob = ADS_GoogleMobileAdsController::instance) admob->ADMOB_NATIVE_ShowAd();
@@ -164,8 +168,7 @@ engine::Routine PlayArea::Delay_GameOver() {
 engine::Routine PlayArea::Delay_LevelComplete() {
     co_await Wait(kPanelDelay);
     GET_Envi();
-    const int earned = PayForCutKites(kWinPayMin, kWinPayMax);
-    if (auto* text = LVL_EarnCoin_TXT.get()) text->text = "EARNED COINS : " + std::to_string(earned);
+    ShowEarned(LVL_EarnCoin_TXT, PayForCutKites(kWinPayMin, kWinPayMax));
     SetShown(LevelUP_Can, true);
     LVL_UP_Sound();
     if (auto* admob = ADS_GoogleMobileAdsController::instance) admob->ADMOB_NATIVE_ShowAd();

@@ -44,6 +44,7 @@ public:
     engine::Ref<engine::Image> Target_FillBar;
     engine::Ref<engine::Text> Current_Level_TXT;
     engine::Ref<engine::Text> LVL_EarnCoin_TXT;
+    engine::Ref<engine::Text> GameOver_EarnCoin_TXT;  // may be unset; what the loss paid
     std::vector<float> LVL_Kite_Target;  // entry i: cut kites needed in level i + 1; the last serves beyond
     engine::AudioClipRef Gameover_audio;
     engine::AudioClipRef LevelUp_audio;
@@ -85,6 +86,7 @@ private:
     bool UpdateTargetBar();  // true when the bar is full
     void TakeOutcome(bool lost);
     int PayForCutKites(int minPerKite, int maxPerKite);
+    static void ShowEarned(const engine::Ref<engine::Text>& label, int earned);
     void AdvanceLevel();
     void ShowVibrationIcons(bool on);
     void SetMasterVolumeFromSetting();

@@ -18,7 +18,7 @@ namespace {
 using HomeScreenTest = testsupport::HomeFixture;
 
 TEST_F(HomeScreenTest, FirstRunDefaultsAreWrittenOnce) {
-    OpenHome();
+    OpenHome(true);
     EXPECT_EQ(store->GetInt(keys::kLevelNo), 1);
     EXPECT_EQ(store->GetInt(keys::kSelectedKite), 1);
     EXPECT_FLOAT_EQ(store->GetFloat(keys::kVolume), 0.7f);
@@ -28,6 +28,16 @@ TEST_F(HomeScreenTest, FirstRunDefaultsAreWrittenOnce) {
     for (const char* marker : {keys::kFirstTimeSetLvl, keys::kFirstTimeOpen, keys::kFirstTimeDefaultKite})
         EXPECT_EQ(store->GetInt(marker), 100) << marker;
     EXPECT_TRUE(Shown("Info_Dialog"));
+    // The daily bonus waits behind the welcome card, though it has recorded its start as ever.
+    EXPECT_FALSE(Shown("DailyBonus_Panel"));
+    EXPECT_EQ(store->GetInt(keys::kFirstTimeSet), 100);
+    EXPECT_EQ(store->GetInt(keys::kIncValue), 1);
+    run.Frames(30);
+    EXPECT_FALSE(Shown("DailyBonus_Panel"));
+    ASSERT_TRUE(Click("Info_Dialog_Yes"));
+    run.Frames(1);
+    EXPECT_TRUE(Shown("DailyBonus_Panel"));
+    EXPECT_TRUE(ButtonOf("Bonus_Claim_Button").interactable);
 
     // The player moves on; a later start must leave all of it alone.
     store->SetInt(keys::kLevelNo, 4);
@@ -97,12 +107,16 @@ TEST_F(HomeScreenTest, CarouselStopsAtBothEnds) {
         int start;
         const char* press;
         const char* stuck;
-    } cases[] = {{60, "Kite_Next_Button", "Kite_Next_Button"}, {1, "Kite_Prev_Button", "Kite_Prev_Button"}};
+        const char* other;
+    } cases[] = {{60, "Kite_Next_Button", "Kite_Next_Button", "Kite_Prev_Button"},
+                 {1, "Kite_Prev_Button", "Kite_Prev_Button", "Kite_Next_Button"}};
     for (const Case& c : cases) {
         store->SetInt(keys::kFirstTimeDefaultKite, 100);
         store->SetInt(keys::kSelectedKite, c.start);
         OpenHome();
         ASSERT_TRUE(Click("Garage_Button"));
+        EXPECT_FALSE(ButtonOf(c.stuck).interactable) << "looks stuck from the start";
+        EXPECT_TRUE(ButtonOf(c.other).interactable);
         Click(c.press);
         run.Frames(1);
         EXPECT_EQ(home().kiteIndex(), c.start) << c.press;
@@ -130,6 +144,7 @@ TEST_F(HomeScreenTest, BuyingNeedsTheWholePrice) {
         ASSERT_TRUE(Click("Kite_Buy_Button"));
         EXPECT_EQ(Shown("Buy_Confirm_Dialog"), c.bought) << c.coins;
         if (c.bought) {
+            EXPECT_EQ(home().Buy_Question_TXT->text, "Buy kite 7\nfor " + std::to_string(price) + " coins?");
             ASSERT_TRUE(Click("Buy_Yes_Button"));
         }
         EXPECT_EQ(coins(), c.bought ? 0 : c.coins);
@@ -369,16 +384,17 @@ protected:
 };
 
 TEST_F(MenuKeysTest, KeyboardAloneWalksTheFirstRunToPlay) {
-    OpenHome();
-    ASSERT_TRUE(Shown("DailyBonus_Panel"));
+    OpenHome(true);
     ASSERT_TRUE(Shown("Info_Dialog"));
-    Press(engine::Key::Enter);  // claims: the bonus panel is on top
-    run.Seconds(2.0);
-    EXPECT_FALSE(Shown("DailyBonus_Panel"));
-    EXPECT_GT(coins(), 0);
+    ASSERT_FALSE(Shown("DailyBonus_Panel")) << "the bonus waits for the welcome card";
     Press(engine::Key::Escape);
     EXPECT_FALSE(Shown("Info_Dialog"));
     EXPECT_FALSE(Shown("Quit_Dialog")) << "the back key closed a dialog, it did not ask to quit";
+    ASSERT_TRUE(Shown("DailyBonus_Panel"));
+    Press(engine::Key::Enter);  // claims
+    run.Seconds(2.0);
+    EXPECT_FALSE(Shown("DailyBonus_Panel"));
+    EXPECT_GT(coins(), 0);
     Press(engine::Key::Escape);
     EXPECT_TRUE(Shown("Quit_Dialog"));
     Press(engine::Key::Escape);

@@ -141,6 +141,15 @@ TEST_F(DailyBonusTest, BonusClickIsReportedFromTheThirdClaimOn) {
     EXPECT_NE(std::find(analytics.events.begin(), analytics.events.end(), clicked), analytics.events.end());
 }
 
+// Every day of the cycle pays from the same range, so no day's tile promises more than another's.
+TEST_F(DailyBonusTest, NoDayLooksRicherThanTheOthers) {
+    OpenHome();
+    const std::string gift = engine.Find("Day_1_Gift")->GetComponent<engine::Image>()->texture;
+    for (int day = 2; day <= Welcome_Bonus_FREE::kCycleDays; ++day)
+        EXPECT_EQ(engine.Find("Day_" + std::to_string(day) + "_Gift")->GetComponent<engine::Image>()->texture, gift)
+            << day;
+}
+
 // A huge stored day, with bytes among it that are no text, is no weekday: the bonus is on offer, the
 // log names it in one short printable line, and no frame copies it.
 TEST_F(DailyBonusTest, HugeStoredDayIsBadInputLoggedShortAndNotCopiedEachFrame) {

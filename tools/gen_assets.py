@@ -510,8 +510,18 @@ def kite_pattern(kind, u, v, cols, rng_vals):
     return a
 
 
+# Kites whose picture carries a tail: a paper patch at the bottom tip, where the game hangs the tail
+# itself (src/scenes/KiteFlyScene.cpp names the same kites and colours).
+TAIL_COLOURS = ["e63946", "ffd166", "ffffff", "06d6a0"]
+
+
+def tail_colour(n):
+    return TAIL_COLOURS[(n // 4) % 4] if n % 4 == 2 else None
+
+
 def make_kite(n):
     rng = random.Random(1000 + n)
+    tail = tail_colour(n)
     kind = (n - 1) % 15
     picks = rng.sample(range(len(KITE_COLOURS)), 3)
     cols = [KITE_COLOURS[i] for i in picks]
@@ -526,6 +536,8 @@ def make_kite(n):
         if m > 1.0:
             return TRANSPARENT
         col = kite_pattern(kind, u, v, cols, None)
+        if tail and v > 0.74:
+            col = hexc(tail)
         # Paper sheen: a little lighter to the upper left.
         col = mix(col, (1, 1, 1, 1), clamp01(0.12 - (u + v) * 0.08))
         # Spine and bow sticks.

@@ -11,6 +11,7 @@
 #include "game/frontend/ShareApp_Rate_MoreGame.h"
 #include "game/frontend/Sound_Manager.h"
 #include "game/level/PlayArea.h"
+#include "game/level/Target_Count.h"
 #include "scenes/AdObjects.h"
 #include "scenes/AnalyticsSender.h"
 #include "scenes/SoundPlayer.h"
@@ -166,6 +167,10 @@ void AddHud(engine::Scene& scene, engine::GameObject& canvas, game::PlayArea& ar
     fill.fillAmount = 0.0f;
     area.Target_FillBar = &fill;
     ui::Picture(scene, &hud, "Target_Star", "ui/star.png", {{0.5f, 0.0f}, {318.0f, 150.0f}, {88.0f, 88.0f}});
+    auto* count = hud.AddComponent<game::Target_Count>();
+    count->Area = &area;
+    count->Count_TXT = &ui::Label(scene, &hud, "Target_Count_TXT", "0 / 1",
+                                  {{0.5f, 0.0f}, {-385.0f, 150.0f}, {150.0f, 64.0f}}, 50.0f, ui::kGold);
 }
 
 void AddPausePanel(engine::Scene& scene, engine::GameObject& canvas, game::PlayArea& area) {

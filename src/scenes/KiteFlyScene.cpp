@@ -20,10 +20,13 @@
 #include "game/flight/AI_Spawing.h"
 #include "game/flight/Detect_Patch.h"
 #include "game/flight/Drow_Line.h"
+#include "game/flight/Duel_Marks.h"
 #include "game/flight/Far_Kite_Size.h"
 #include "game/flight/Follow_Kite.h"
 #include "game/flight/Key_Tap.h"
 #include "game/flight/Kite_Fly.h"
+#include "game/flight/Kite_Sway.h"
+#include "game/flight/Kite_Tail.h"
 #include "game/flight/Look_Kite.h"
 #include "game/flight/Material_AI_Player.h"
 #include "game/flight/Rival_Arrows.h"
@@ -83,6 +86,26 @@ Materials GarageMaterials() {
     return list;
 }
 
+// Kites whose picture has a tail patch at its bottom tip (tools/gen_assets.py draws the same ones):
+// every fourth from kite 2, in four colours by turns.
+std::vector<game::Kite_Tail::Look> TailLooks() {
+    const glm::vec4 colours[] = {
+        {0.9f, 0.22f, 0.27f, 1.0f}, {1.0f, 0.82f, 0.4f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, {0.02f, 0.84f, 0.63f, 1.0f}};
+    std::vector<game::Kite_Tail::Look> looks;
+    for (int n = 2; n <= kGarageKites; n += 4) {
+        char file[32];
+        std::snprintf(file, sizeof file, "kites/kite_%02d.png", n);
+        looks.push_back({file, colours[(n / 4) % 4]});
+    }
+    return looks;
+}
+
+// After the kite has its picture: it sways, and flies a tail when its picture has one.
+void Alive(engine::GameObject& shape) {
+    shape.AddComponent<game::Kite_Sway>();
+    shape.AddComponent<game::Kite_Tail>()->Looks = TailLooks();
+}
+
 engine::Renderer& KiteShape(engine::GameObject& object, engine::GameObject* viewer) {
     auto* shape = object.AddComponent<engine::Renderer>();
     shape->shape = engine::Renderer::Shape::Diamond;
@@ -137,6 +160,7 @@ game::AI_Spawing::Template OpponentTemplate(std::shared_ptr<const Materials> loo
         engine::GameObject& body = scene.CreateObject("AI_Kite_Body", &kite);
         KiteShape(body, viewer.get());
         body.AddComponent<game::Material_AI_Player>()->AI_Mat = *looks;
+        Alive(body);
         auto* dance = body.AddComponent<engine::Animation>();
         dance->AddClip("HipHop", HipHop());
 
@@ -170,6 +194,7 @@ void AddPlayer(engine::Scene& scene, KiteFlyObjects& out) {
     auto* dress = kite.AddComponent<game::Texture_Change>();
     dress->PlayerKite = true;
     dress->Kite_Mat = GarageMaterials();
+    Alive(kite);
 
     anchor.AddComponent<game::Look_Kite>()->Look_Obj = &kite;
     auto* fly = kite.AddComponent<game::Kite_Fly>();
@@ -206,6 +231,10 @@ void AddSlots(engine::Scene& scene, KiteFlyObjects& out) {
 void AddCanvas(engine::Scene& scene, KiteFlyObjects& out) {
     engine::GameObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<engine::Widget>()->stretch = true;
+    // Marks over the world first, so that the HUD draws over them.
+    engine::GameObject& markers = scene.CreateObject("Markers", &canvas);
+    markers.AddComponent<engine::Widget>()->stretch = true;
+    out.markers = &markers;
     engine::GameObject& hud = scene.CreateObject("HUD", &canvas);
     hud.AddComponent<engine::Widget>()->stretch = true;
     out.canvas = &canvas;
@@ -248,6 +277,31 @@ void AddJoystick(engine::Scene& scene, KiteFlyObjects& out) {
     out.kiteFly->Joystic_Rotation = &arrow.gameObject();
 }
 
+// While a duel is on: the crossing and the rival marked over the world, a ring round the button that
+// empties over the duel, and the taps so far on the bar.
+void AddDuelMarks(engine::Scene& scene, KiteFlyObjects& out, game::Detect_Patch& detect, engine::Button& button,
+                  engine::Text& caption, engine::Image& bar) {
+    auto* marks = out.markers->AddComponent<game::Duel_Marks>();
+    marks->Cam = out.camera;
+    marks->Duel = &detect;
+    marks->Player_Kite = out.playerKite;
+    marks->Player_Anchor = out.playerAnchor;
+    marks->Patch_Look = button.gameObject().GetComponent<engine::Image>();
+    marks->Patch_Caption = &caption;
+    const ui::Place mark{{0.0f, 0.0f}, {0.0f, 0.0f}, {110.0f, 110.0f}};
+    marks->Rival_Mark = &ui::Picture(scene, out.markers, "Rival_Mark", "ui/rival_mark.png", mark);
+    marks->Crossing_Mark = &ui::Picture(scene, out.markers, "Crossing_Mark", "ui/cross_mark.png", mark);
+    engine::Image& ring = ui::Picture(scene, out.hud, "Patch_Timer_Ring", "ui/duel_ring.png",
+                                      {button.anchor, button.position, button.size + glm::vec2(56.0f)});
+    ring.fill = engine::Image::Fill::Radial;
+    marks->Timer_Ring = &ring;
+    marks->Tap_Count = &ui::Label(scene, &bar.gameObject(), "Patch_Tap_Count", "0 / 4",
+                                  {{0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 44.0f}}, 34.0f);
+    for (engine::GameObject* o : {&marks->Rival_Mark->gameObject(), &marks->Crossing_Mark->gameObject(),
+                                  &ring.gameObject(), &marks->Tap_Count->gameObject()})
+        o->SetActive(false);
+}
+
 // The duel: the patch button under the right thumb, left of the slider's foot; its bar above it,
 // a clear thumb's width from the slider so neither is mistaken for the other; the hint beside it.
 constexpr float kPatchX = -400.0f;
@@ -262,7 +316,7 @@ void AddDuel(engine::Scene& scene, KiteFlyObjects& out) {
 
     engine::Button& button = ui::PressButton(scene, out.hud, "Patch_BT", "ui/patch_button.png",
                                              {{1.0f, 1.0f}, {kPatchX, -170.0f}, {230.0f, 230.0f}}, nullptr);
-    ui::Caption(button, "PATCH", 48.0f);
+    engine::Text& caption = ui::Caption(button, "PATCH", 48.0f);
     auto* tap = button.gameObject().AddComponent<engine::AudioSource>();
     tap->clip = audio.Clip("sound/tap.wav");
     button.onClick.push_back([detect, tap] {
@@ -281,6 +335,7 @@ void AddDuel(engine::Scene& scene, KiteFlyObjects& out) {
     fill.fill = engine::Image::Fill::Horizontal;
     fill.fillAmount = 0.0f;
     detect->Patch_FillBar = &fill;
+    AddDuelMarks(scene, out, *detect, button, caption, fill);
 
     engine::Image& hint = ui::Picture(scene, out.hud, "Tap_tap_Hint", "ui/tap_hint.png",
                                       {{1.0f, 1.0f}, {kPatchX - 230.0f, -200.0f}, {200.0f, 200.0f}});
@@ -290,12 +345,10 @@ void AddDuel(engine::Scene& scene, KiteFlyObjects& out) {
     detect->Tap_tap_Hint_Obj = &hint.gameObject();
 }
 
-// Markers over the world (arrows to rivals out of view, the duel's marks): under the HUD, never in its way.
+// Arrows to rivals out of view.
 constexpr int kArrows = 4;  // one per slot
 void AddMarkers(engine::Scene& scene, KiteFlyObjects& out) {
-    engine::GameObject& markers = scene.CreateObject("Markers", out.canvas);
-    markers.AddComponent<engine::Widget>()->stretch = true;
-    out.markers = &markers;
+    engine::GameObject& markers = *out.markers;
     auto* arrows = markers.AddComponent<game::Rival_Arrows>();
     arrows->Cam = out.camera;
     arrows->Player = out.playerKite;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Camera.h"
@@ -12,10 +13,12 @@
 #include "engine/ProgressStore.h"
 #include "engine/Renderer.h"
 #include "engine/render/Projection.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "game/common/StoreKeys.h"
 #include "game/flight/AI_Kite.h"
+#include "game/flight/Detect_Patch.h"
 #include "game/flight/Kite_Fly.h"
 #include "game/level/PlayArea.h"
 #include "scenes/KiteFlyScene.h"
@@ -142,7 +145,7 @@ namespace {
 // The box on screen of everything the player's kite draws.
 engine::Rect KiteBox(const engine::Projection& view, engine::GameObject& kite) {
     auto* shape = kite.GetComponent<engine::Renderer>();
-    const glm::mat4 m = shape->transform().localToWorld();
+    const glm::mat4 m = shape->DrawMatrix();
     glm::vec2 lo(1e30f), hi(-1e30f);
     for (glm::vec2 c : {glm::vec2(0.5f, 0.0f), glm::vec2(-0.5f, 0.0f), glm::vec2(0.0f, 0.5f), glm::vec2(0.0f, -0.5f)}) {
         const auto s = view.WorldToScreen(glm::vec3(m * glm::vec4(c * shape->size, 0.0f, 1.0f)));
@@ -225,6 +228,61 @@ TEST(KiteFlyPilot, RivalsAreSeenOrPointedAtAndTheKiteStaysClearOfTheHud) {
         EXPECT_GE(game::PlayArea::Cut_Kites, 1.0f) << "duels were fought and won";
     }
     EXPECT_GT(pointed, 0) << "some rivals were out of view and shown by arrows";
+}
+
+}  // namespace
+}  // namespace scenes
+
+namespace scenes {
+namespace {
+
+// Through the duels of a flight: while one is on, the rival and the crossing are marked, the ring round
+// the button empties with the time left, the taps show against the four needed and the button is lit;
+// between duels none of that shows and the button is dimmed. The target reads as a count all along.
+TEST(KiteFlyPilot, DuelsAreMarkedWhileTheyLast) {
+    PilotRun run(1920);
+    auto* duel = run.engine.Find("Player_StartPOS")->GetComponent<game::Detect_Patch>();
+    auto* look = run.engine.Find("Patch_BT")->GetComponent<engine::Image>();
+    int duelFrames = 0, frames = 0;
+    float lastRing = 2.0f, cutBefore = 0.0f;
+    bool duelBefore = false;
+    Pilot pilot(run.engine);
+    pilot.everyFrame = [&] {
+        ++frames;
+        engine::GameObject* mark = run.engine.Find("Rival_Mark");
+        engine::GameObject* ring = run.engine.Find("Patch_Timer_Ring");
+        engine::GameObject* count = run.engine.Find("Patch_Tap_Count");
+        const std::string target = run.engine.Find("Target_Count_TXT")->GetComponent<engine::Text>()->text;
+        // Counted with the bar, so a cut decided late in a frame may show in the next one.
+        const std::string now = std::to_string(long(game::PlayArea::Cut_Kites)) + " / 10";  // level 40
+        EXPECT_TRUE(target == now || target == std::to_string(long(cutBefore)) + " / 10") << target;
+        cutBefore = game::PlayArea::Cut_Kites;
+        const bool on = game::Kite_Fly::Kite_Patch == 1.0f && duel->AI_Script;
+        const bool wasOn = std::exchange(duelBefore, on);
+        // A duel decided late in a frame takes its marks away in the next.
+        if (!on && !wasOn) {
+            EXPECT_FALSE(mark || ring || count || run.engine.Find("Crossing_Mark")) << "frame " << frames;
+            EXPECT_LT(look->color.r, 0.8f) << "dimmed between duels";
+            lastRing = 2.0f;
+            return;
+        }
+        if (!on) return;
+        ++duelFrames;
+        ASSERT_TRUE(mark && ring && count && run.engine.Find("Crossing_Mark")) << "frame " << frames;
+        EXPECT_EQ(look->color, glm::vec4(1.0f)) << "lit";
+        const auto at = run.View().WorldToScreen(duel->AI_Script->transform().position());
+        ASSERT_TRUE(at);
+        EXPECT_NEAR(glm::distance(mark->GetComponent<engine::Widget>()->CanvasRect().center(), glm::vec2(*at)), 0.0f,
+                    1.0f);
+        const float fill = ring->GetComponent<engine::Image>()->fillAmount;
+        EXPECT_NEAR(fill, duel->DuelTimeLeft() / 1.6f, 1e-4f);
+        EXPECT_LE(fill, lastRing);
+        lastRing = fill;
+        EXPECT_EQ(count->GetComponent<engine::Text>()->text, std::to_string(long(duel->Patch_Tap_Val)) + " / 4");
+    };
+    pilot.SetLength(1200.0f);
+    pilot.Sweep(60.0f);
+    EXPECT_GT(duelFrames, 60) << "duels were fought";
 }
 
 }  // namespace

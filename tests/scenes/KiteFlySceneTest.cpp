@@ -5,15 +5,18 @@
 
 #include "engine/Camera.h"
 #include "engine/HeadlessRunner.h"
+#include "engine/LineRenderer.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
 #include "engine/Renderer.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "game/common/StoreKeys.h"
 #include "game/flight/AI_Kite.h"
 #include "game/flight/AI_Spawing.h"
 #include "game/flight/Detect_Patch.h"
+#include "game/flight/Drow_Line.h"
 #include "game/flight/Kite_Fly.h"
 #include "game/level/PlayArea.h"
 #include "scenes/KiteFlyScene.h"
@@ -195,6 +198,41 @@ TEST_F(FlightSceneTest, PauseFreezesEveryKiteAndTimer) {
     engine.time().SetTimeScale(1.0f);
     run.Frames(1);
     EXPECT_NE(kite->transform().position(), kites.back().second) << "and it flies on when resumed";
+}
+
+}  // namespace
+}  // namespace scenes
+
+namespace scenes {
+namespace {
+
+// The drawn strings hang, more when long, yet every string volume stays the straight box from its
+// anchor to its kite: the duel meets strings exactly where it did before they hung.
+TEST_F(FlightSceneTest, StringsHangWhenDrawnWhileTheirVolumesStayStraight) {
+    Load();
+    engine.Find("KiteFly_Slider")->GetComponent<engine::Slider>()->SetValue(1500.0f);
+    int hanging = 0;
+    for (int f = 0; f < 20 * 60; ++f) {
+        run.Frames(1);
+        for (const auto& o : engine.scene().objects()) {
+            auto* line = o->GetComponent<engine::LineRenderer>();
+            auto* draw = o->GetComponent<game::Drow_Line>();
+            if (!line || !draw || !line->enabled() || !draw->Start_POS || !draw->End_POS) continue;
+            engine::GameObject* anchor = draw->Start_POS.get();
+            auto* box = anchor->GetComponent<engine::BoxCollider>();
+            const glm::vec3 chord = draw->End_POS->transform().position() - anchor->transform().position();
+            const float length = glm::length(chord);
+            if (length < 10.0f || !box || box->size.z == 0.0f) continue;
+            if (line->sag > 0.02f * length) ++hanging;
+            // Along the straight chord from the anchor, as long as it, as thin as ever.
+            ASSERT_NEAR(box->size.z, length, 0.12f) << o->name();
+            EXPECT_FLOAT_EQ(box->size.x, 0.1f);
+            EXPECT_FLOAT_EQ(box->size.y, 0.1f);
+            EXPECT_NEAR(box->center.z, 0.5f * box->size.z, 1e-4f);
+            EXPECT_GT(glm::dot(anchor->transform().forward(), chord / length), 0.999f) << o->name();
+        }
+    }
+    EXPECT_GT(hanging, 20 * 60) << "the player's string and the rivals' hang as drawn";
 }
 
 }  // namespace

@@ -20,6 +20,15 @@ constexpr int kMaxSplits = 4;
 // Half the least width of a string on screen, in pixels.
 constexpr float kMinHalfWidth = 0.6f;
 
+// Straight down, less its part along the chord: a string hangs across its length, a vertical one not at all.
+glm::vec3 SagDirection(glm::vec3 chord) {
+    const float length = glm::length(chord);
+    if (length < 1e-6f) return glm::vec3(0.0f);
+    const glm::vec3 along = chord / length;
+    const glm::vec3 down{0.0f, -1.0f, 0.0f};
+    return down - along * glm::dot(down, along);
+}
+
 template <typename T, typename F>
 void ForEachEnabled(Engine& engine, F&& f) {
     for (Scene* scene : {&engine.scene(), &engine.persistentScene()})
@@ -57,7 +66,7 @@ public:
         const MaterialRef m = r.material();
         const glm::vec4 color = m ? m->color : glm::vec4(1.0f);
         const std::string texture = m ? m->texture : std::string();
-        const glm::mat4 toWorld = r.transform().localToWorld();
+        const glm::mat4 toWorld = r.DrawMatrix();
         const glm::vec2 half = r.size * 0.5f;
         auto corner = [&](float x, float y, glm::vec2 uv) {
             return ViewVertex{projection_.ToView(glm::vec3(toWorld * glm::vec4(x, y, 0.0f, 1.0f))), uv, color};
@@ -130,13 +139,19 @@ public:
 
     // A string: a thin strip facing the camera, in pieces so that it sorts well against the kites.
     void AddLine(const LineRenderer& line) {
-        constexpr int kPieces = 8;
+        const int pieces = std::clamp(line.pieces, 1, 64);
         const glm::vec3 a = line.GetPosition(0), b = line.GetPosition(1);
-        for (int k = 0; k < kPieces; ++k) {
-            const float t0 = float(k) / kPieces, t1 = float(k + 1) / kPieces;
-            AddStrip(projection_.ToView(glm::mix(a, b, t0)), projection_.ToView(glm::mix(a, b, t1)),
-                     glm::mix(line.startWidth, line.endWidth, t0), glm::mix(line.startWidth, line.endWidth, t1),
-                     glm::mix(line.startColor, line.endColor, t0), glm::mix(line.startColor, line.endColor, t1));
+        const glm::vec3 drop = SagDirection(b - a) * line.sag;
+        // A hanging string is a parabola below its chord, deepest in the middle.
+        auto at = [&](float t) { return projection_.ToView(glm::mix(a, b, t) + drop * (4.0f * t * (1.0f - t))); };
+        glm::vec3 from = at(0.0f);
+        for (int k = 0; k < pieces; ++k) {
+            const float t0 = float(k) / float(pieces), t1 = float(k + 1) / float(pieces);
+            const glm::vec3 to = at(t1);
+            AddStrip(from, to, glm::mix(line.startWidth, line.endWidth, t0),
+                     glm::mix(line.startWidth, line.endWidth, t1), glm::mix(line.startColor, line.endColor, t0),
+                     glm::mix(line.startColor, line.endColor, t1));
+            from = to;
         }
     }
 
@@ -248,7 +263,7 @@ uint64_t SceneryKey(Engine& engine) {
     ForEachEnabled<Renderer>(engine, [&](Renderer& r) {
         if (!r.isStatic) return;
         const Renderer* which = &r;
-        const glm::mat4 toWorld = r.transform().localToWorld();
+        const glm::mat4 toWorld = r.DrawMatrix();
         mix(&which, sizeof which);
         mix(&toWorld, sizeof toWorld);
         mix(&r.size, sizeof r.size);

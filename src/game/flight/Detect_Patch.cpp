@@ -21,8 +21,8 @@
 namespace game {
 
 namespace {
-constexpr float kBeat = 0.4f;       // four beats make the 1.6 s duel
-constexpr float kTapsToWin = 3.0f;  // more than this wins
+constexpr float kBeat = Detect_Patch::kDuelSeconds / 4.0f;           // four beats make the duel
+constexpr float kTapsToWin = float(Detect_Patch::kWinningTaps - 1);  // more than this wins
 constexpr float kFillPerTap = 0.25f;
 constexpr int kHintDuels = 3;
 }  // namespace
@@ -33,6 +33,11 @@ void Detect_Patch::Update() {
     // Taps beyond the fourth still count; the bar just stays full.
     if (engine::Image* bar = Patch_FillBar.get()) bar->fillAmount = std::min(1.0f, Patch_Tap_Val * kFillPerTap);
     if (Scale_Animation* pulse = Patch_BT.get()) pulse->SetEnabled(Kite_Fly::Kite_Patch == 1.0f);
+}
+
+float Detect_Patch::DuelTimeLeft() const {
+    if (Kite_Fly::Kite_Patch != 1.0f) return 0.0f;
+    return std::clamp(kDuelSeconds - float(engine().time().time() - duelStart_), 0.0f, kDuelSeconds);
 }
 
 void Detect_Patch::Patch_Button() {
@@ -50,6 +55,7 @@ void Detect_Patch::OnTriggerEnter(engine::BoxCollider& other) {
         if (engine::GameObject* kite = look->Look_Obj.get()) AI_Script = kite->GetComponent<AI_Kite>();
     // A duel under way ends here without an outcome; the new one takes its place.
     StopAllRoutines();
+    duelStart_ = engine().time().time();
     StartRoutine(Delay_AI_PAtching());
     ShowHintInFirstDuels();
 }

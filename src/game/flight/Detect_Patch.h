@@ -21,6 +21,9 @@ class Scale_Animation;
 // every duel has exactly one outcome.
 class Detect_Patch : public engine::Component {
 public:
+    static constexpr float kDuelSeconds = 1.6f;
+    static constexpr int kWinningTaps = 4;  // at least this many within the duel cut the opponent
+
     float Patch_Tap_Val = 0.0f;                // taps in the current duel
     engine::Ref<AI_Kite> AI_Script;            // the opponent of the latest crossing
     engine::Ref<engine::Image> Patch_FillBar;  // 4 taps fill it
@@ -34,6 +37,8 @@ public:
     void Kaipoche_Sound();
     void Playercut_Sound();
     void Vibrate();
+    // Seconds of the duel under way still to run (0 outside a duel).
+    float DuelTimeLeft() const;
 
 protected:
     void Start() override;
@@ -45,6 +50,7 @@ private:
     void Decide();
     void CutOpponent();
     void ShowHintInFirstDuels();
+    double duelStart_ = 0.0;  // game time of the latest crossing
 };
 
 }  // namespace game

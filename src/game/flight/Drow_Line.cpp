@@ -1,6 +1,8 @@
 #include "game/flight/Drow_Line.h"
 
+#include <algorithm>
 #include <array>
+#include <glm/geometric.hpp>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -11,7 +13,9 @@ namespace game {
 
 namespace {
 constexpr float kWidth = 0.025f;
-}
+constexpr float kPulledSpeed = 0.5f;  // world units a second of shortening that count as a pull
+constexpr float kEase = 3.0f;         // how quickly the hang follows, per second
+}  // namespace
 
 glm::vec4 Drow_Line::Colour(int number) {
     static constexpr std::array<glm::vec4, 10> kColours{{
@@ -54,6 +58,21 @@ void Drow_Line::Update() {
     if (!line) return;
     if (engine::GameObject* a = Start_POS.get()) line->SetPosition(0, a->transform().position());
     if (engine::GameObject* b = End_POS.get()) line->SetPosition(1, b->transform().position());
+    Hang(*line);
+}
+
+void Drow_Line::Hang(engine::LineRenderer& line) {
+    const float dt = engine().time().deltaTime();
+    const float length = glm::distance(line.GetPosition(0), line.GetPosition(1));
+    if (lastLength_ < 0.0f) sag_ = sagPerLength * length;
+    if (dt > 0.0f && lastLength_ >= 0.0f) {
+        // A string that is being pulled in is drawn tight; it eases back as soon as it is let be.
+        const bool pulled = (length - lastLength_) / dt < -kPulledSpeed;
+        const float wanted = sagPerLength * length * (pulled ? pulledSag : 1.0f);
+        sag_ += (wanted - sag_) * std::min(1.0f, dt * kEase);
+    }
+    lastLength_ = length;
+    line.sag = sag_;
 }
 
 }  // namespace game

@@ -35,7 +35,7 @@ std::optional<glm::vec2> FlightView::ToCanvas(glm::vec3 world) const {
 std::optional<engine::Rect> KiteCanvasBox(const FlightView& view, const engine::GameObject& kite) {
     const auto* shape = kite.GetComponentInChildren<engine::Renderer>();
     if (!shape) return std::nullopt;
-    const glm::mat4 toWorld = shape->transform().localToWorld();
+    const glm::mat4 toWorld = shape->DrawMatrix();
     const glm::vec2 half = shape->size * 0.5f;
     glm::vec2 lo(1e30f), hi(-1e30f);
     for (glm::vec2 c : {glm::vec2(0, half.y), glm::vec2(half.x, 0), glm::vec2(0, -half.y), glm::vec2(-half.x, 0)}) {
@@ -52,6 +52,13 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 }
 
 engine::Rect Grown(const engine::Rect& r, float by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
+
+engine::Routine AfterEveryMove(std::function<void()> place) {
+    for (;;) {
+        place();
+        co_await engine::WaitNextFrame{};
+    }
+}
 
 std::vector<AI_Kite*> FlyingRivals(engine::Engine& engine) {
     std::vector<AI_Kite*> rivals;

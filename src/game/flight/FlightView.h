@@ -1,9 +1,11 @@
 #pragma once
+#include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <optional>
 #include <vector>
 
+#include "engine/Routine.h"
 #include "engine/render/Projection.h"
 #include "engine/ui/Widget.h"
 
@@ -36,6 +38,10 @@ struct FlightView {
 std::optional<engine::Rect> KiteCanvasBox(const FlightView& view, const engine::GameObject& kite);
 bool Overlap(const engine::Rect& a, const engine::Rect& b);
 engine::Rect Grown(const engine::Rect& r, float by);
+
+// Runs `place` now and then after every component's update of each frame, so that what it puts on
+// the canvas sits where the kites are at the end of the frame (a component's routine).
+engine::Routine AfterEveryMove(std::function<void()> place);
 
 // The opponents still flying (not cut), and the one nearest a point (nullptr when there is none).
 std::vector<AI_Kite*> FlyingRivals(engine::Engine& engine);

@@ -30,14 +30,8 @@ glm::vec2 OnEdge(glm::vec2 from, glm::vec2 dir, glm::vec2 canvas, glm::vec4 inse
 }
 }  // namespace
 
-void Rival_Arrows::Start() { StartRoutine(AfterEveryMove()); }
-
-// After every component's update of the frame, so the arrows show where the kites are now.
-engine::Routine Rival_Arrows::AfterEveryMove() {
-    for (;;) {
-        Place();
-        co_await NextFrame();
-    }
+void Rival_Arrows::Start() {
+    StartRoutine(AfterEveryMove([this] { Place(); }));
 }
 
 void Rival_Arrows::Place() {

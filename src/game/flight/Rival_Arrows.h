@@ -5,7 +5,6 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
-#include "engine/Routine.h"
 
 namespace engine {
 class GameObject;
@@ -41,7 +40,6 @@ protected:
     void Start() override;
 
 private:
-    engine::Routine AfterEveryMove();
     void Place();
     void Show(const Pointer& p, glm::vec2 at, glm::vec2 towards, float metres);
     std::vector<const AI_Kite*> targets_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -172,6 +174,32 @@ TEST(DrawList, StringsAreSoftEdgedStripsWiderThanAPixel) {
     // Colours run from the start colour (near the camera, drawn last) to the end colour.
     EXPECT_NEAR(items.back().corners[3].color.r, 1.0f, 1e-5f);
     EXPECT_NEAR(items.front().corners[2].color.b, 1.0f, 1e-5f);
+}
+
+// A hanging string bows below its chord by its sag in the middle, keeps both ends where they are, and
+// stays whole; a string hanging straight down has nothing to bow across.
+TEST(DrawList, HangingStringBowsBelowItsChordBetweenItsEnds) {
+    Engine engine;
+    Scene& scene = engine.scene();
+    scene.CreateObject("Cam").AddComponent<Camera>();
+    auto* line = scene.CreateObject("String").AddComponent<LineRenderer>();
+    line->SetPosition(0, {-10, 0, 20});
+    line->SetPosition(1, {10, 0, 40});
+    line->sag = 2.0f;
+    const Projection view = Projection::Of(*FindCamera(engine), 800, 600);
+    const std::vector<Piece> pieces = Pieces(CollectDrawItems(engine, view));
+    ASSERT_EQ(pieces.size(), 8u);
+    ExpectContinuous(pieces);
+    float lowest = -1e9f;
+    for (const Piece& p : pieces) lowest = std::max({lowest, p.centreA.y, p.centreB.y});
+    EXPECT_NEAR(lowest, view.WorldToScreen({0, -2, 30})->y, 1.5f) << "the middle hangs by the sag";
+    const glm::vec3 near = *view.WorldToScreen({-10, 0, 20}), far = *view.WorldToScreen({10, 0, 40});
+    EXPECT_NEAR(glm::distance(pieces.back().centreA, glm::vec2(near)), 0.0f, 0.5f);
+    EXPECT_NEAR(glm::distance(pieces.front().centreB, glm::vec2(far)), 0.0f, 0.5f);
+
+    line->SetPosition(0, {0, 0, 20});
+    line->SetPosition(1, {0, 10, 20.5f});
+    for (const Piece& p : Pieces(CollectDrawItems(engine, view))) EXPECT_NEAR(p.centreA.x, 400.0f, 0.5f);
 }
 
 TEST(DrawList, StringThroughTheNearPlaneIsOneStripEndingAtTheCut) {

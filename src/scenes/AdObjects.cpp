@@ -53,6 +53,26 @@ void AddPromotions(Scene& scene, GameObject& root, game::AIO_Ads_Manager& ads) {
         ads.ADS_Canvas_Obj.push_back(&panel);
     }
 }
+
+// A release build sets its own unit ids (KITEDUEL_ADMOB_* in CMake); an empty one keeps the test unit.
+void Use(std::string& field, const char* setting) {
+    if (*setting != '\0') field = setting;
+}
+
+void AddAdMob(Scene& scene) {
+    auto* admob = scene.CreateObject("ADMOB_ADS").AddComponent<game::ADS_GoogleMobileAdsController>();
+    Use(admob->adUnitId_Banner, KITEDUEL_ADMOB_BANNER);
+    Use(admob->adUnitId_INST, KITEDUEL_ADMOB_INTERSTITIAL);
+    Use(admob->adUnitId_INS_2, KITEDUEL_ADMOB_INTERSTITIAL_2);
+    Use(admob->adUnitId_INS_3, KITEDUEL_ADMOB_INTERSTITIAL_3);
+    Use(admob->adUnitId_RWD_Video, KITEDUEL_ADMOB_REWARDED);
+    Use(admob->adUnitId_RWD_INS, KITEDUEL_ADMOB_REWARDED_INTERSTITIAL);
+    Use(admob->adUnitId_AppOpen, KITEDUEL_ADMOB_APP_OPEN);
+    Use(admob->_adUnitId_NATIVE, KITEDUEL_ADMOB_NATIVE);
+    // The developer's own phone gets test ads too.
+    if (*KITEDUEL_ADMOB_TEST_DEVICE != '\0')
+        game::ADS_GoogleMobileAdsController::TestDeviceIds = {"SIMULATOR", KITEDUEL_ADMOB_TEST_DEVICE};
+}
 }  // namespace
 
 void AddAdObjects(Scene& scene) {
@@ -73,8 +93,7 @@ void AddAdObjects(Scene& scene) {
         &AddNotice(scene, root, "ADS_Loading_Dialog", "AD COMING", "A short ad starts\nin a moment...");
     ads->Pls_Wait_Dialog_2 = &AddNotice(scene, root, "Pls_Wait_Dialog", "PLEASE WAIT", "Getting things ready...");
 
-    // The unit ids stay the network's test units unless the build sets real ones.
-    scene.CreateObject("ADMOB_ADS").AddComponent<game::ADS_GoogleMobileAdsController>();
+    AddAdMob(scene);
 }
 
 }  // namespace scenes

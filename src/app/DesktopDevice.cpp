@@ -7,6 +7,7 @@ void DesktopDevice::ProvideTo(engine::Engine& engine) {
     engine.Provide<services::ShareSheet>(&shareSheet_);
     engine.Provide<services::UrlOpener>(&urlOpener_);
     engine.Provide<services::Vibration>(&vibration_);
+    engine.Provide<services::Reachability>(&reachability_);
 }
 
 }  // namespace app

@@ -15,6 +15,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/render/UiRenderer.h"
 #include "scenes/Scenes.h"
+#include "services/desktop/AdOverlay.h"
 
 namespace app {
 
@@ -44,9 +45,14 @@ Game::Game(const Options& options) : options_(options) {
                            "; close that copy first");
         return;
     }
-    engine_ = std::make_unique<engine::Engine>(options_.seed.value_or(ClockSeed()));
+    const uint64_t seed = options_.seed.value_or(ClockSeed());
+    engine_ = std::make_unique<engine::Engine>(seed);
     engine_->Provide<engine::ProgressStore>(store_.get());
+    device_.SetOffline(options_.offline);
     device_.ProvideTo(*engine_);
+    auto plan = services::ads::AdPlan::FromArgument(options_.ads, &adsError_);
+    ads_ = std::make_unique<DesktopAds>(*engine_, plan.value_or(services::ads::AdPlan()), device_.reachability(), seed);
+    ads_->ProvideTo(*engine_);
     clock_ = std::make_unique<services::SystemClock>(services::SystemClock::FromOption(options_.now));
     engine_->Provide<services::DeviceClock>(clock_.get());
     // Drawing happens for windowed runs, and for screenshots even when headless timing is asked for.
@@ -67,6 +73,8 @@ bool Game::OpenWindow() {
     engine_->module<engine::TextCache>();
     engine_->module<engine::SceneRenderer>();
     engine_->module<engine::UiRenderer>();
+    // Ads are drawn above everything the game draws, as the phone's SDK views are.
+    engine_->module<services::AdOverlay>();
     const bool visible = !options_.headless && engine::Window::DisplayAvailable();
     if (!window.Open(KITEDUEL_PRODUCT_NAME, options_.width, options_.height, visible)) return false;
     // Sound only for a real window; screenshots and headless runs keep the silent backend.
@@ -77,7 +85,13 @@ bool Game::OpenWindow() {
 
 int Game::Run() {
     if (!store_) return 1;
+    if (!adsError_.empty()) {
+        engine::Log::Error(adsError_);
+        return 2;
+    }
     if (drawing_ && !OpenWindow()) return 1;
+    // Headless runs have no drawing, but the ad overlay still takes the back key and touches.
+    engine_->module<services::AdOverlay>();
     const std::string first = options_.scene.empty() ? scenes::kFirstScene : options_.scene;
     if (!engine_->HasScene(first)) {
         engine::Log::Error("Unknown scene '" + first + "'");

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "app/DesktopAds.h"
 #include "app/DesktopDevice.h"
 #include "app/Options.h"
 #include "engine/Engine.h"
@@ -16,6 +17,7 @@ public:
     explicit Game(const Options& options);
     ~Game();
     int Run();  // exit status: 1 when the game cannot start, 2 when the screenshot asked for was not saved
+                // or the --ads plan is bad
 
 private:
     bool OpenWindow();
@@ -24,12 +26,14 @@ private:
     Options options_;
     std::unique_ptr<engine::ProgressStore> store_;
     DesktopDevice device_;
+    std::unique_ptr<DesktopAds> ads_;  // outlives the engine: components free their ads as it goes
     std::unique_ptr<services::SystemClock> clock_;
     std::unique_ptr<engine::Engine> engine_;
     engine::FramePacer pacer_;
     bool drawing_ = false;
     bool screenshotTried_ = false;
     bool screenshotSaved_ = false;
+    std::string adsError_;
 };
 
 // Where the save file lives: --store, then KITEDUEL_STORE, then the per-user save folder.

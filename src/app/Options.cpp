@@ -78,6 +78,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(&options.scene)) return std::nullopt;
         } else if (arg == "--store") {
             if (!value(&options.store)) return std::nullopt;
+        } else if (arg == "--ads") {
+            if (!value(&options.ads)) return std::nullopt;
+        } else if (arg == "--offline") {
+            options.offline = true;
         } else if (arg == "--now") {
             if (!value(&options.now)) return std::nullopt;
             if (!services::ParseLocalDateTime(options.now)) {
@@ -102,6 +106,8 @@ std::string UsageText() {
            "  --store PATH         the save file (also KITEDUEL_STORE; default: the per-user save folder)\n"
            "  --seed N             seed of the random source (default: from the clock)\n"
            "  --now \"YYYY-MM-DD HH:MM\"  start the device clock at this local time\n"
+           "  --ads PLAN           sandbox ad networks: test (default), ready, empty, flaky, or a JSON plan file\n"
+           "  --offline            the device reports no internet connection\n"
            "  --help               this text\n";
 }
 

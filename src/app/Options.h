@@ -17,6 +17,8 @@ struct Options {
     std::string now;               // "YYYY-MM-DD HH:MM" local start time of the device clock
     int width = 1280;              // window size in pixels (--size WxH)
     int height = 720;
+    std::string ads = "test";  // the ad sandbox's plan: a preset or a JSON file
+    bool offline = false;      // the device reports no internet
     bool help = false;
 };
 

@@ -134,7 +134,7 @@ void Engine::Step(float unscaledDelta) {
     ApplyPause();
     time_.BeginFrame(unscaledDelta, paused_);
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->PlatformEvents();
-    mainThread_.Drain();
+    mainThread_.Drain(time_.unscaledTime());
     if (!paused_) GameSteps();
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->EndOfFrame();
     if (!headless_)

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -10,14 +11,23 @@ namespace engine {
 // that posted it. Work posted while draining waits for the next frame.
 class MainThreadQueue {
 public:
-    void Post(std::function<void()> work);  // thread-safe
-    void Drain();                           // main thread only: runs what was posted before this call
-    size_t pending() const;                 // calls waiting (for tests)
+    void Post(std::function<void()> work);  // thread-safe; runs at the next drain
+    // Thread-safe; runs at the first drain at or after this wall time (Time::unscaledTime), so a
+    // paused game does not hold it back. Due work runs in time order, after plain posts.
+    void PostAt(double unscaledTime, std::function<void()> work);
+    void Drain(double unscaledNow);  // main thread only: runs what was posted before this call and is due
+    size_t pending() const;          // calls waiting, due or not (for tests)
 
 private:
+    struct Entry {
+        double due = 0.0;
+        uint64_t order = 0;
+        std::function<void()> work;
+    };
     mutable std::mutex mutex_;
-    std::vector<std::function<void()>> pending_;
-    std::vector<std::function<void()>> running_;  // reused between drains: no allocation per frame
+    std::vector<Entry> pending_;
+    std::vector<Entry> running_;  // reused between drains: no allocation per frame
+    uint64_t nextOrder_ = 0;
 };
 
 }  // namespace engine

@@ -57,6 +57,7 @@ TEST(Program, BadOptionsAndUnknownScenesFail) {
     EXPECT_EQ(RunProgram("--bogus"), 2);
     EXPECT_EQ(RunProgram("--headless --frames 1 --scene NoSuchScene --store :memory:"), 2);
     EXPECT_EQ(RunProgram("--help"), 0);
+    EXPECT_EQ(RunProgram("--headless --frames 1 --ads solid --store :memory:"), 2) << "not a preset nor a file";
 }
 
 // A copy of the game left running in the background; killed at the latest when the test ends.
@@ -151,7 +152,7 @@ TEST(Program, BadValuesExitWithStatusTwoAndSayWhy) {
 TEST(Options, ParsesEveryOption) {
     std::string error;
     auto o = ParseOptions({"--headless", "--frames", "120", "--screenshot", "a.png", "--scene", "Home", "--store",
-                           "/tmp/x.db", "--seed", "42", "--now", "2026-12-21 23:59"},
+                           "/tmp/x.db", "--seed", "42", "--now", "2026-12-21 23:59", "--ads", "empty", "--offline"},
                           &error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -161,6 +162,9 @@ TEST(Options, ParsesEveryOption) {
     EXPECT_EQ(o->store, "/tmp/x.db");
     EXPECT_EQ(o->seed, 42u);
     EXPECT_EQ(o->now, "2026-12-21 23:59");
+    EXPECT_EQ(o->ads, "empty");
+    EXPECT_TRUE(o->offline);
+    EXPECT_EQ(ParseOptions({}, &error)->ads, "test") << "the default plan";
     EXPECT_FALSE(ParseOptions({"--frames"}, &error));
     EXPECT_EQ(error, "--frames needs a value");
     EXPECT_FALSE(ParseOptions({"--seed", "-1"}, &error));

@@ -42,7 +42,7 @@ void Ui::PlatformEvents() {
     if (engine_.applicationPaused()) return;
     for (const Pointer& pointer : engine_.input().pointers()) {
         const glm::vec2 p = ScreenToCanvas(pointer.position);
-        if (pointer.pressed) {
+        if (pointer.pressed && !(covers_ && covers_(p))) {
             Widget* target = HitTest(p);
             if (target) {
                 captured_[pointer.id] = Ref<Widget>(target);

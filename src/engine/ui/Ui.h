@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <glm/vec2.hpp>
 #include <map>
 
@@ -27,6 +28,9 @@ public:
     std::vector<Widget*> WidgetsInOrder() const;
     Widget* HitTest(glm::vec2 canvasPoint) const;  // topmost active raycast target there, or nullptr
 
+    // Something drawn above the canvas (an ad) takes the presses where this says it covers.
+    void SetCover(std::function<bool(glm::vec2 canvasPoint)> covers) { covers_ = std::move(covers); }
+
     void PlatformEvents() override;
     void ObjectDestroyed(GameObject& object) override;
     void ApplicationPause(bool paused) override;  // a pause lets go of every held widget, unclicked
@@ -35,6 +39,7 @@ private:
     Engine& engine_;
     int width_ = 1920;
     int height_ = 1080;
+    std::function<bool(glm::vec2)> covers_;
     std::map<long, Ref<Widget>> captured_;  // pointer id → the widget it went down on
 };
 

@@ -1,0 +1,19 @@
+#include "app/DesktopAds.h"
+
+#include "engine/Log.h"
+
+namespace app {
+
+DesktopAds::DesktopAds(engine::Engine& engine, services::ads::AdPlan plan, const services::Reachability& reachability,
+                       uint64_t seed)
+    : sandbox_(engine, std::move(plan), &reachability, seed) {
+    engine::Log::Info("Ad sandbox: plan '" + sandbox_.plan().name() + "', " +
+                      (reachability.online() ? "online" : "offline"));
+}
+
+void DesktopAds::ProvideTo(engine::Engine& engine) {
+    engine.Provide<services::ads::AdSandbox>(&sandbox_);
+    engine.Provide<services::admob::MobileAds>(&admob_);
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+#include <memory>
+
+#include "engine/Engine.h"
+#include "services/Reachability.h"
+#include "services/ads/admob/AdMobSandbox.h"
+#include "services/ads/sandbox/AdPlan.h"
+#include "services/ads/sandbox/AdSandbox.h"
+
+namespace app {
+
+// The ad networks of a desktop run: the shared sandbox on the plan of --ads, and each network's
+// client on it, handed to the engine as services. A further network is one more member here, built
+// on the same sandbox and provided under its own client interface.
+// Outlives the engine: ad objects held by components are freed while the engine tears down.
+class DesktopAds {
+public:
+    DesktopAds(engine::Engine& engine, services::ads::AdPlan plan, const services::Reachability& reachability,
+               uint64_t seed);
+    void ProvideTo(engine::Engine& engine);
+
+    services::ads::AdSandbox& sandbox() { return sandbox_; }
+
+private:
+    services::ads::AdSandbox sandbox_;
+    services::admob::AdMobSandbox admob_{sandbox_};
+};
+
+}  // namespace app

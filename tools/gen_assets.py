@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the game's art and sounds into assets/ (standard library only, deterministic).
 
-Run from the repository root:  python3 tools/gen_assets.py [--only sky,env,kites,ui,sound,feel]
+Run from the repository root:  python3 tools/gen_assets.py [--only sky,env,kites,ui,sound,feel,ads]
 An artist's file can replace any output; the game only knows the file names.
 """
 import argparse
@@ -1172,12 +1172,111 @@ def make_sounds():
     write_wav("spin.wav", spin)
 
 
+
+# --------------------------------------------------------------------------------------------
+# Test ad creatives: what the desktop ad sandbox shows in place of real ads. Plain and loud, with
+# hazard stripes, so that nobody takes them for the game; the texts are drawn by the game.
+
+AD_SCHEMES = {
+    "interstitial": ("#1b8a9a", "#2b2f7a"),
+    "rewarded": ("#f08a24", "#b0246a"),
+    "rewarded_interstitial": ("#7a3fb8", "#d84a8c"),
+    "app_open": ("#2f9a5a", "#1c6a8a"),
+}
+
+
+def stripes(x, y, period, width):
+    """1 inside a diagonal hazard stripe, 0 between them."""
+    return 1.0 if ((x + y) % period) < width else 0.0
+
+
+def ad_fullscreen(top, bottom, w, h):
+    c0, c1 = hexc(top), hexc(bottom)
+
+    def fn(x, y):
+        t = clamp01((x / w) * 0.4 + (y / h) * 0.6)
+        col = mix(c0, c1, t)
+        # Soft diagonal bands across the whole creative.
+        band = 0.06 * stripes(x, y, 120, 60)
+        col = mix(col, (1.0, 1.0, 1.0, 1.0), band)
+        # The card the texts sit on.
+        d = rounded_rect_sd(x, y, w / 2, h / 2 - 10, w * 0.36, h * 0.26, 24)
+        if d < 0:
+            col = over(col, (0.05, 0.06, 0.1, 0.45))
+        # Yellow and black hazard edges top and bottom: a test creative at a glance.
+        if y < 14 or y > h - 14:
+            col = hexc("#ffd21a") if stripes(x, y, 40, 20) else hexc("#1a1a1a")
+        return col
+
+    return fn
+
+
+def ad_banner(w, h):
+    def fn(x, y):
+        col = hexc("#fff3b0")
+        if x < h * 0.12 or x > w - h * 0.12:
+            col = hexc("#ffd21a") if stripes(x, y, 20, 10) else hexc("#1a1a1a")
+        # The call-to-action pill on the right.
+        d = rounded_rect_sd(x, y, w - h * 1.3, h / 2, h * 0.9, h * 0.3, h * 0.3)
+        if d < 0:
+            col = hexc("#2f9a5a")
+        if abs(y - h + 1) < 1.5 or y < 1.5:
+            col = hexc("#c8a000")
+        return col
+
+    return fn
+
+
+def ad_native(w, h, medium):
+    """The native template panel, laid out in the medium template's 768 units across."""
+    u = w / 768.0
+
+    def fn(x, y):
+        d = rounded_rect_sd(x, y, w / 2, h / 2, w / 2 - 2, h / 2 - 2, 18 * u)
+        if d > 0:
+            return (0.0, 0.0, 0.0, 0.0)
+        col = hexc("#ffffff") if d < -3 * u else hexc("#9aa4ae")
+        # AdChoices mark, top right.
+        if abs(x - (w - 40 * u)) + abs(y - 36 * u) < 14 * u:
+            col = hexc("#4aa0d8")
+        if medium:
+            # The landscape media area: sky, hills and a test kite.
+            mx0, my0, mx1, my1 = 40 * u, 190 * u, 728 * u, 577 * u
+            if mx0 <= x <= mx1 and my0 <= y <= my1:
+                ty = (y - my0) / (my1 - my0)
+                col = mix(hexc("#8fd3ff"), hexc("#e6f6ff"), ty)
+                hill = my1 - (110 * u + 40 * u * math.sin((x - mx0) / (90 * u)))
+                if y > hill:
+                    col = hexc("#5aa85a")
+                kx, ky = (mx0 + mx1) / 2, my0 + 140 * u
+                if abs(x - kx) / (70 * u) + abs(y - ky) / (95 * u) < 1:
+                    col = hexc("#e84a3a") if x < kx else hexc("#ffd21a")
+                if stripes(x, y, 60 * u, 6 * u) and y < my0 + 10 * u:
+                    col = hexc("#1a1a1a")
+            cta = rounded_rect_sd(x, y, 608 * u, 645 * u, 120 * u, 35 * u, 35 * u)
+        else:
+            cta = rounded_rect_sd(x, y, 608 * u, h / 2, 120 * u, 35 * u, 35 * u)
+        if cta < 0:
+            col = hexc("#2f9a5a")
+        return col
+
+    return fn
+
+
+def make_ads():
+    for label, (top, bottom) in AD_SCHEMES.items():
+        w, h = 960, 540
+        write_png(os.path.join(ROOT, "ads", label + ".png"), w, h, render(w, h, ad_fullscreen(top, bottom, w, h), ss=1))
+    write_png(os.path.join(ROOT, "ads", "banner.png"), 640, 100, render(640, 100, ad_banner(640, 100), ss=2))
+    write_png(os.path.join(ROOT, "ads", "native_medium.png"), 384, 375, render(384, 375, ad_native(384, 375, True), ss=2))
+    write_png(os.path.join(ROOT, "ads", "native_small.png"), 384, 128, render(384, 128, ad_native(384, 128, False), ss=2))
+
 # --------------------------------------------------------------------------------------------
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--only", default="sky,env,kites,ui,sound,feel")
+    parser.add_argument("--only", default="sky,env,kites,ui,sound,feel,ads")
     args = parser.parse_args()
     parts = set(args.only.split(","))
     if "sky" in parts:
@@ -1196,6 +1295,8 @@ def main():
         make_sounds()
     if "feel" in parts:
         make_feel()
+    if "ads" in parts:
+        make_ads()
     print("assets written to", os.path.normpath(ROOT))
     return 0
 

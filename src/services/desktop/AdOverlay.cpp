@@ -85,13 +85,16 @@ void DrawFullScreen(Painter& paint, const AdSandbox& sandbox, glm::vec2 canvas) 
     const AdSandbox::FullScreen& ad = *sandbox.fullScreen();
     const Rect whole{0.0f, 0.0f, canvas.x, canvas.y};
     paint.Picture(CreativeFile(ad.format), whole);
-    paint.Fill(Rect{0.0f, 0.0f, 220.0f, 70.0f}, {1.0f, 0.84f, 0.1f, 1.0f});
-    paint.Text("TEST AD", 40.0f, {110.0f, 35.0f}, 0.5f, kInk);
+    paint.Fill(Rect{0.0f, 24.0f, 220.0f, 70.0f}, {1.0f, 0.84f, 0.1f, 1.0f});
+    paint.Text("TEST AD", 40.0f, {110.0f, 59.0f}, 0.5f, kInk);
     const glm::vec2 middle{canvas.x * 0.5f, canvas.y * 0.5f};
     paint.Text(ad.networkLabel + " test ad", 96.0f, {middle.x, middle.y - 150.0f}, 0.5f, kWhite, 4);
     paint.Text(FormatTitle(ad.format), 72.0f, {middle.x, middle.y - 40.0f}, 0.5f, kWhite, 3);
     paint.Text("Unit " + (ad.unitId.empty() ? std::string("(empty)") : ad.unitId), 36.0f, {middle.x, middle.y + 50.0f},
                0.5f, kWhite, 2);
+    const char* hint = ads::IsRewarded(ad.format) ? "Watch to the end to earn the reward; closing early skips it"
+                                                  : "A sandbox creative: no advertiser, nothing to buy";
+    paint.Text(hint, 30.0f, {middle.x, middle.y + 150.0f}, 0.5f, 0xE8E8E8, 2);
 
     const int left = int(std::ceil(sandbox.fullScreenSecondsLeft()));
     std::string countdown;
@@ -115,6 +118,8 @@ void DrawBanner(Painter& paint, const AdSandbox::Placement& p, Rect r) {
     paint.Text("Test Ad", h, {r.x + r.h * 0.25f, r.y + r.h * 0.3f}, 0.0f, kInk);
     paint.Text(p.networkLabel + " banner #" + std::to_string(p.creative), h * 0.8f,
                {r.x + r.h * 0.25f, r.y + r.h * 0.72f}, 0.0f, kInk);
+    // The art's call-to-action pill sits 1.3 strip heights from the right end.
+    paint.Text("Open", h * 0.9f, {r.x + r.w - r.h * 1.3f, r.y + r.h * 0.5f}, 0.5f);
 }
 
 void DrawNative(Painter& paint, const AdSandbox::Placement& p, Rect r) {
@@ -125,8 +130,11 @@ void DrawNative(Painter& paint, const AdSandbox::Placement& p, Rect r) {
                kInk);
     paint.Text(p.networkLabel + " " + p.templateId + " template", 30.0f * u, {r.x + 40.0f * u, r.y + 150.0f * u}, 0.0f,
                0x50606E);
-    paint.Text(p.unitId.empty() ? "(empty unit)" : p.unitId, 24.0f * u, {r.x + 40.0f * u, r.y + r.h - 60.0f * u}, 0.0f,
+    paint.Text(p.unitId.empty() ? "(empty unit)" : p.unitId, 24.0f * u, {r.x + 40.0f * u, r.y + r.h - 40.0f * u}, 0.0f,
                0x50606E);
+    // The art's call-to-action pill: centred 608 units across, low on the medium panel, mid-height on the small.
+    const float ctaY = p.templateId == "small" ? r.h * 0.5f : 645.0f * u;
+    paint.Text("Learn more", 30.0f * u, {r.x + 608.0f * u, r.y + ctaY}, 0.5f);
 }
 }  // namespace
 

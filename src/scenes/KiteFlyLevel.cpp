@@ -8,6 +8,7 @@
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
 #include "engine/Renderer.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/frontend/ShareApp_Rate_MoreGame.h"
 #include "game/frontend/Sound_Manager.h"
 #include "game/level/PlayArea.h"
@@ -77,7 +78,19 @@ engine::GameObject& Environment(engine::Scene& scene, engine::GameObject* world,
     return envi;
 }
 
+// The rooftops round the player's stand at its height as far as a string reaches: one solid slab,
+// thick enough that a kite falling from the top of the sky cannot pass through it in one frame.
+constexpr glm::vec3 kRooftopsSize{600.0f, 10.0f, 600.0f};
+void AddRooftops(engine::Scene& scene, const KiteFlyObjects& flight) {
+    engine::GameObject& slab = scene.CreateObject("Rooftops", flight.world);
+    slab.transform().SetPosition({0.0f, kRoofY - kRooftopsSize.y * 0.5f, kRooftopsSize.z * 0.5f - 100.0f});
+    auto* box = slab.AddComponent<engine::BoxCollider>();
+    box->size = kRooftopsSize;
+    box->layer = kRoofLayer;
+}
+
 void AddScenery(engine::Scene& scene, const KiteFlyObjects& flight, game::PlayArea& area) {
+    AddRooftops(scene, flight);
     const glm::vec4 wallTints[kEnvironments] = {
         {0.75f, 0.6f, 0.55f, 1.0f}, {0.7f, 0.8f, 0.65f, 1.0f}, {0.9f, 0.75f, 0.55f, 1.0f}};
     for (int n = 1; n <= kEnvironments; ++n) {

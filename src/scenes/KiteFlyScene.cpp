@@ -106,6 +106,13 @@ void Alive(engine::GameObject& shape) {
     shape.AddComponent<game::Kite_Tail>()->Looks = TailLooks();
 }
 
+// The solid box of a kite that falls once cut; on the object its body moves.
+void KiteBox(engine::GameObject& object) {
+    auto* box = object.AddComponent<engine::BoxCollider>();
+    box->size = {3.0f, 3.0f, 0.2f};
+    box->layer = kKiteLayer;
+}
+
 engine::Renderer& KiteShape(engine::GameObject& object, engine::GameObject* viewer) {
     auto* shape = object.AddComponent<engine::Renderer>();
     shape->shape = engine::Renderer::Shape::Diamond;
@@ -157,6 +164,7 @@ game::AI_Spawing::Template OpponentTemplate(std::shared_ptr<const Materials> loo
 
         engine::GameObject& kite = scene.CreateObject("AI_Kite", &root);
         kite.transform().SetLocalPosition(kOpponentKiteStart);
+        KiteBox(kite);
         engine::GameObject& body = scene.CreateObject("AI_Kite_Body", &kite);
         KiteShape(body, viewer.get());
         body.AddComponent<game::Material_AI_Player>()->AI_Mat = *looks;
@@ -190,6 +198,7 @@ void AddPlayer(engine::Scene& scene, KiteFlyObjects& out) {
 
     engine::GameObject& kite = scene.CreateObject("Player_Kite");
     kite.AddComponent<engine::RigidBody>()->useGravity = false;
+    KiteBox(kite);
     KiteShape(kite, out.camera);
     auto* dress = kite.AddComponent<game::Texture_Change>();
     dress->PlayerKite = true;
@@ -217,7 +226,10 @@ void AddPlayer(engine::Scene& scene, KiteFlyObjects& out) {
 void AddSlots(engine::Scene& scene, KiteFlyObjects& out) {
     Materials garage = GarageMaterials();
     auto looks = std::make_shared<const Materials>(garage.begin(), garage.begin() + kOpponentLooks);
-    scene.engine().module<engine::Physics>().IgnoreLayerCollision(kOpponentStringLayer, kOpponentStringLayer);
+    engine::Physics& physics = scene.engine().module<engine::Physics>();
+    physics.IgnoreLayerCollision(kOpponentStringLayer, kOpponentStringLayer);
+    for (int other : {0, kOpponentStringLayer, kKiteLayer}) physics.IgnoreLayerCollision(kKiteLayer, other);
+    for (int other : {0, kOpponentStringLayer, kRoofLayer}) physics.IgnoreLayerCollision(kRoofLayer, other);
     int n = 0;
     for (const Slot& slot : kSlots) {
         engine::GameObject& spawner = scene.CreateObject("AI_Spawner_" + std::to_string(++n), out.world);

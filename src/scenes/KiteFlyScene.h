@@ -10,6 +10,11 @@ class Kite_Fly;
 
 namespace scenes {
 
+// Solid boxes: the kites' own, and the rooftops a cut kite comes to rest on. Kites never bump each other
+// or the strings; the rooftops meet nothing but kites.
+inline constexpr int kKiteLayer = 2;
+inline constexpr int kRoofLayer = 3;
+
 // The objects of the play scene that the level part hangs its own things on.
 struct KiteFlyObjects {
     engine::GameObject* camera = nullptr;        // engine::Camera, looking down the field

@@ -4,6 +4,7 @@
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/ui/Button.h"
 #include "game/common/StoreKeys.h"
 #include "game/flight/AI_Kite.h"
@@ -67,6 +68,32 @@ TEST_F(PlaySceneTest, PauseResumeAndTheLossPanelThroughTheButtons) {
     EXPECT_FALSE(Shown("LevelUP_Can"));
     Press("GameOver_Restart");
     EXPECT_EQ(engine.scene().name(), "Loading");
+}
+
+// A cut kite falls onto the rooftops and lies there: the string-length readout settles instead of
+// climbing on, and an opponent cut in the same level lands as well.
+TEST_F(PlaySceneTest, CutKitesComeToRestOnTheRooftops) {
+    Play();
+    run.Seconds(8.0);  // the kite well out over the roofs
+    engine::GameObject* opponent = engine.Find("AI_Spawner_1")->GetComponent<game::AI_Spawing>()->clone_TEMP.get();
+    ASSERT_NE(opponent, nullptr);
+    engine::GameObject& rival = opponent->GetComponentInChildren<game::AI_Kite>()->gameObject();
+    engine::Ref<engine::GameObject> rivalRef(&rival);
+    rival.GetComponent<game::AI_Kite>()->Cut_AIKite = 1;
+    rival.AddComponent<engine::RigidBody>();  // as the duel does
+    game::Kite_Fly::Cut_PlayerKite = 1;
+    auto readout = [this] { return engine.Find("Distance_TXT")->GetComponent<engine::Text>()->text; };
+    engine::GameObject* kite = engine.Find("Player_Kite");
+    run.Seconds(2.5);
+    ASSERT_TRUE(rivalRef);
+    EXPECT_GT(rival.transform().position().y, -2.5f) << "the rival lies on the roof until it is taken away";
+    run.Seconds(12.0);
+    const std::string settled = readout();
+    const float y = kite->transform().position().y;
+    run.Seconds(10.0);
+    EXPECT_EQ(readout(), settled);
+    EXPECT_GT(y, -2.5f);
+    EXPECT_NEAR(kite->transform().position().y, y, 0.05f);
 }
 
 TEST_F(PlaySceneTest, TheLossPanelShowsWhatTheLossPaid) {

@@ -197,6 +197,7 @@ void Physics::PhysicsStep(float deltaTime) {
     if (deltaTime <= 0.0f) return;
     PushColliders();
     StepBodies(deltaTime);
+    SettleOnSolids();
     ReportOverlaps();
 }
 
@@ -244,6 +245,46 @@ void Physics::StepBodies(float deltaTime) {
         if (rb.isKinematic()) continue;
         rb.velocity = FromBt(b->body.getLinearVelocity());
         rb.transform().SetPosition(FromBt(b->body.getWorldTransform().getOrigin()));
+    }
+}
+
+namespace {
+// The body that moves a solid box's object, or none: triggers and kinematic bodies do not settle.
+RigidBody* MovingSolid(const BoxCollider& box) {
+    if (box.isTrigger) return nullptr;
+    auto* body = box.gameObject().GetComponent<RigidBody>();
+    return body != nullptr && body->enabled() && !body->isKinematic() ? body : nullptr;
+}
+}  // namespace
+
+// The step's contacts were found where the boxes stood before the bodies moved; a moving box that
+// was inside a still one is pushed out by that depth, and its velocity into the still box dropped.
+void Physics::SettleOnSolids() {
+    btDispatcher& dispatcher = *world_->world.getDispatcher();
+    for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const auto* a = static_cast<const ColliderSlot*>(m->getBody0()->getUserPointer());
+        const auto* b = static_cast<const ColliderSlot*>(m->getBody1()->getUserPointer());
+        if (a == nullptr || b == nullptr || a->component->isTrigger || b->component->isTrigger) continue;
+        RigidBody* movingA = MovingSolid(*a->component);
+        RigidBody* movingB = MovingSolid(*b->component);
+        if ((movingA == nullptr) == (movingB == nullptr)) continue;
+        float depth = 0.0f;
+        glm::vec3 normalOnB{0.0f};
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            const btManifoldPoint& point = m->getContactPoint(p);
+            if (point.getDistance() < -depth) {
+                depth = -point.getDistance();
+                normalOnB = FromBt(point.m_normalWorldOnB);
+            }
+        }
+        if (depth <= 0.0f) continue;
+        // The normal points from B towards A: out of the still box for the moving one.
+        RigidBody& body = movingA != nullptr ? *movingA : *movingB;
+        const glm::vec3 out = movingA != nullptr ? normalOnB : -normalOnB;
+        body.transform().SetPosition(body.transform().position() + out * depth);
+        const float into = glm::dot(body.velocity, out);
+        if (into < 0.0f) body.velocity -= out * into;
     }
 }
 

@@ -13,6 +13,9 @@ class RigidBody;
 // The physics world (Bullet underneath). Each frame's physics step pushes the objects' transforms into
 // the world, steps it by the frame time, pulls the positions of dynamic bodies back, and reports trigger
 // overlaps that began this step. With a frame time of 0 (paused) nothing moves and nothing is reported.
+// A dynamic body whose object carries a solid (not trigger) box does not sink into other solid boxes of
+// objects that no dynamic body moves: it is pushed back out and stops moving into them, so it comes to
+// rest on them.
 class Physics : public Module {
 public:
     explicit Physics(Engine& engine);
@@ -40,6 +43,7 @@ private:
     struct World;
     void PushColliders();
     void StepBodies(float deltaTime);
+    void SettleOnSolids();
     void ReportOverlaps();
     void RefreshFilters();
     template <typename List, typename C>

@@ -172,5 +172,42 @@ TEST_F(PhysicsTest, BodiesFallWithGravityOnlyAndStandStillWhilePaused) {
     EXPECT_FLOAT_EQ(faller.transform().position().x, 5.0f);
 }
 
+// A falling body with a solid box comes to rest on a solid floor, from any height it falls; a
+// trigger floor, a floor on an ignored layer or a body without a solid box of its own falls through.
+TEST_F(PhysicsTest, SolidBodiesComeToRestOnSolidFloors) {
+    struct Case {
+        const char* what;
+        float from;
+        bool triggerFloor;
+        bool ignoredLayer;
+        bool solidBody;
+        bool rests;
+    } cases[] = {{"a short drop", 2.0f, false, false, true, true},
+                 {"a long drop", 200.0f, false, false, true, true},
+                 {"trigger floor", 2.0f, true, false, true, false},
+                 {"floor on an ignored layer", 2.0f, false, true, true, false},
+                 {"body with a trigger box", 2.0f, false, false, false, false}};
+    engine.module<Physics>().IgnoreLayerCollision(2, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Box floor = AddBox("Floor", {0.0f, -2.0f, 0.0f}, {50.0f, 4.0f, 50.0f}, c.triggerFloor);  // top at 0
+        floor.collider->layer = c.ignoredLayer ? 3 : 0;
+        Box kite = AddBox("Kite", {0.0f, c.from, 0.0f}, {3.0f, 3.0f, 0.2f}, !c.solidBody);
+        kite.collider->layer = c.ignoredLayer ? 2 : 0;
+        auto* body = kite.object->AddComponent<RigidBody>();
+        run.Seconds(8.0);
+        const float y = kite.object->transform().position().y;
+        if (c.rests) {
+            EXPECT_NEAR(y, 1.5f, 0.05f) << "its lowest point on the floor's top";
+            EXPECT_NEAR(body->velocity.y, 0.0f, 0.5f);
+        } else {
+            EXPECT_LT(y, -50.0f);
+        }
+        engine.Destroy(floor.object);
+        engine.Destroy(kite.object);
+        run.Frames(1);
+    }
+}
+
 }  // namespace
 }  // namespace engine

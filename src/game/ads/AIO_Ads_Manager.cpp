@@ -98,7 +98,7 @@ engine::Routine AIO_Ads_Manager::Close_After(engine::Ref<engine::GameObject> AIO
 
 void AIO_Ads_Manager::AIO_RWD_VIDEO_SUCCESS() {
     engine::ProgressStore& store = Progress(engine());
-    store.SetInt(keys::kRewardValue, store.GetInt(keys::kRewardValue) + 1);
+    AddToStored(store, keys::kRewardValue, 1);
     // The fortune wheel's free spin waits for this mark of a completed video.
     store.SetInt(keys::kVideoCompleted, 1);
     if (auto* home = HomeScreen::instance) home->Give_MONEY_Increase(kRewardCoins);

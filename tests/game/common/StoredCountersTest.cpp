@@ -3,6 +3,7 @@
 #include <climits>
 #include <functional>
 
+#include "game/ads/AIO_Ads_Manager.h"
 #include "game/common/StoreKeys.h"
 #include "support/HomeFixture.h"
 
@@ -45,6 +46,11 @@ TEST_F(StoredCountersTest, RaisedCountersStopAtTheIntegerLimit) {
              ASSERT_TRUE(Click("Wheel_Spin_Button"));
              run.Seconds(3.0);
              LeaveHome();
+         }},
+        {"rewarded-ad count", keys::kRewardValue, INT_MAX,
+         [&] {
+             ASSERT_NE(AIO_Ads_Manager::instance, nullptr);
+             AIO_Ads_Manager::instance->AIO_RWD_VIDEO_SUCCESS();
          }},
         {"free spin for a watched video", keys::kTotalSpin, INT_MAX,
          [&] {

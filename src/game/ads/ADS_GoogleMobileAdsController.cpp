@@ -295,17 +295,22 @@ void ADS_GoogleMobileAdsController::RegisterEvents(Ad& ad, const EventLines& lin
     ad.OnAdFullScreenContentOpened = [self, l] {
         if (self) Log::Info(l->opened);
     };
-    ad.OnAdFullScreenContentClosed = [self, l] {
+    const void* key = &ad;
+    ad.OnAdFullScreenContentClosed = [self, l, key] {
         auto* me = self.get();
         if (me == nullptr) return;
+        me->ReleaseShown(key);
         if (l->actionBeforeClosedLine && l->onClosed) (me->*(l->onClosed))();
         Log::Info(l->closed);
         if (!l->actionBeforeClosedLine && l->onClosed) (me->*(l->onClosed))();
     };
     if constexpr (requires { ad.OnAdFullScreenContentFailed; }) {
         if (!lines.failedPrefix.empty())
-            ad.OnAdFullScreenContentFailed = [self, l](const AdError& error) {
-                if (self) Log::Error(l->failedPrefix + error.ToString());
+            ad.OnAdFullScreenContentFailed = [self, l, key](const AdError& error) {
+                auto* me = self.get();
+                if (me == nullptr) return;
+                me->ReleaseShown(key);
+                Log::Error(l->failedPrefix + error.ToString());
             };
     }
 }
@@ -352,6 +357,17 @@ void ADS_GoogleMobileAdsController::DestroyAd_RWD_INS() {
 void ADS_GoogleMobileAdsController::DestroyAd_AppOpen() { DestroySlot(&Self::_appOpenAd, kAppOpen); }
 void ADS_GoogleMobileAdsController::DestroyAd() { DestroySlot(&Self::_nativeOverlayAd, kNative); }
 
+void ADS_GoogleMobileAdsController::KeepWhileShown(std::shared_ptr<void> ad) {
+    // One full-screen ad is up at a time; a few waiting for their close or failure is the most there can be.
+    constexpr size_t kMostOnScreen = 8;
+    if (onScreen_.size() >= kMostOnScreen) onScreen_.erase(onScreen_.begin());
+    onScreen_.push_back(std::move(ad));
+}
+
+void ADS_GoogleMobileAdsController::ReleaseShown(const void* ad) {
+    std::erase_if(onScreen_, [ad](const std::shared_ptr<void>& held) { return held.get() == ad; });
+}
+
 void ADS_GoogleMobileAdsController::Call_For_Ads_Preload() {
     if (!CanShow(_interstitialAd)) LoadAd_INS();
     if (!CanShow(_rewardedAd)) LoadAd_RWD();
@@ -365,6 +381,7 @@ bool ADS_GoogleMobileAdsController::ShowInterstitialSlot(Slot<InterstitialAd> sl
     std::shared_ptr<InterstitialAd>& ad = this->*slot;
     if (CanShow(ad)) {
         Log::Info(showing);
+        KeepWhileShown(ad);
         ad->Show();
         if (auto* ads = AIO_Ads_Manager::instance) ads->INS_ADS_DONE_TRACK(track);
         return true;
@@ -383,6 +400,7 @@ void ADS_GoogleMobileAdsController::ADMOB_ShowInterstitialAd() {
 
 void ADS_GoogleMobileAdsController::ADMOB_RWD_INS_ShowAd() {
     if (CanShow(_rewardedInterstitialAd)) {
+        KeepWhileShown(_rewardedInterstitialAd);
         _rewardedInterstitialAd->Show(OncePerShow(
             [](const Reward& reward) { Log::Info("Rewarded interstitial ad rewarded : " + Amount(reward.amount)); }));
         if (auto* ads = AIO_Ads_Manager::instance) ads->INS_ADS_DONE_TRACK(5);
@@ -410,6 +428,7 @@ void ADS_GoogleMobileAdsController::ADMOB_ShowAd_INS_3() {
 void ADS_GoogleMobileAdsController::ADMOB_ShowRewardedAd() {
     if (CanShow(_rewardedAd)) {
         Log::Info("Showing rewarded ad.");
+        KeepWhileShown(_rewardedAd);
         Handle self(this);
         _rewardedAd->Show(OncePerShow([self](const Reward& reward) {
             if (!self) return;
@@ -518,6 +537,7 @@ void ADS_GoogleMobileAdsController::ShowAd_AppOpen() {
     if (!IS_AppOPEN_ADS_CAN_Disable) {
         if (CanShow(_appOpenAd) && Now() < _expireTime) {
             Log::Info("Showing app open ad.");
+            KeepWhileShown(_appOpenAd);
             _appOpenAd->Show();
             SendEvent("AAA_appOpenAd_SHOW");
         } else {

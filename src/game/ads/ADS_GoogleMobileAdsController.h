@@ -122,6 +122,8 @@ private:
     bool ShowInterstitialSlot(Slot<services::admob::InterstitialAd> slot, const char* showing, const char* notReady,
                               void (ADS_GoogleMobileAdsController::*load)(), int track);
     void RegisterBanner(services::admob::BannerView& view);
+    void KeepWhileShown(std::shared_ptr<void> ad);
+    void ReleaseShown(const void* ad);
     void SendEvent(const char* name);
 
     std::shared_ptr<services::admob::InterstitialAd> _interstitialAd, _interstitialAd_2, _interstitialAd_3;
@@ -132,6 +134,9 @@ private:
     services::LocalSeconds _expireTime = 0;
     std::shared_ptr<services::admob::NativeOverlayAd> _nativeOverlayAd;
 
+    // Ads on the screen: a reload may clear their slot, but they live until they close, so a video
+    // being watched still pays its reward.
+    std::vector<std::shared_ptr<void>> onScreen_;
     int appStateSubscription_ = 0;
     bool missingNetworkLogged_ = false;
     std::optional<services::SystemClock> ownClock_;

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "app/DesktopAds.h"
+#include "app/DesktopAnalytics.h"
 #include "app/DesktopDevice.h"
 #include "app/Options.h"
 #include "engine/Engine.h"
@@ -27,6 +28,7 @@ private:
     std::unique_ptr<engine::ProgressStore> store_;
     DesktopDevice device_;
     std::unique_ptr<DesktopAds> ads_;  // outlives the engine: components free their ads as it goes
+    DesktopAnalytics analytics_;
     std::unique_ptr<services::SystemClock> clock_;
     std::unique_ptr<engine::Engine> engine_;
     engine::FramePacer pacer_;

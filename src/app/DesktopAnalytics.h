@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+#include "services/analytics/AnalyticsClient.h"
+
+namespace app {
+
+// The analytics service of a desktop run: the collector client with its queue file and local event log
+// beside the save, told when the window goes to the background and comes back.
+class DesktopAnalytics {
+public:
+    static constexpr const char* kQueueFile = "analytics-queue.db";
+    static constexpr const char* kEventLogFile = "analytics-events.jsonl";
+
+    void ProvideTo(engine::Engine& engine, const std::string& storePath);
+    void Shutdown();  // the app quits: the session ends and the sender stops
+
+private:
+    std::unique_ptr<services::AnalyticsClient> client_;
+};
+
+}  // namespace app

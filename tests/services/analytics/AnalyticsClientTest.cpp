@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+
+#include "engine/Log.h"
+#include "services/analytics/AnalyticsClient.h"
+#include "support/TempDir.h"
+#include "support/TestCollector.h"
+
+namespace services {
+namespace {
+
+using nlohmann::json;
+using testsupport::TestCollector;
+using namespace std::chrono_literals;
+
+constexpr const char* kGameKey = "5c6bcb5402204249437fb5a7a80a4959";
+constexpr const char* kSecret = "16813a12f718bc5c620f56944e1abc3ea13ccbac";
+constexpr int64_t kStart = 1800000000;
+
+class AnalyticsClientTest : public ::testing::Test {
+protected:
+    AnalyticsClientTest() { engine::Log::SetQuiet(getenv("ANALYTICS_LOUD") == nullptr); }
+    ~AnalyticsClientTest() override { engine::Log::SetQuiet(false); }
+
+    AnalyticsClient::Options Options(const std::string& url) {
+        AnalyticsClient::Options o;
+        o.settings = {kGameKey, kSecret, url, "1.2.3"};
+        o.queuePath = dir.File("analytics-queue.db");
+        o.sendInterval = 20ms;
+        o.backoffCap = 150ms;
+        o.connectTimeout = 1s;
+        o.totalTimeout = 3s;
+        o.shutdownGrace = 3s;
+        o.clock = [this] { return now.load(); };
+        return o;
+    }
+    std::unique_ptr<AnalyticsClient> Start(const std::string& url) {
+        auto client = std::make_unique<AnalyticsClient>(Options(url));
+        client->Initialize();
+        return client;
+    }
+    static std::vector<std::string> Categories(const std::vector<json>& events) {
+        std::vector<std::string> out;
+        for (const json& e : events) out.push_back(e.value("category", "?"));
+        return out;
+    }
+
+    testsupport::TempDir dir;
+    std::atomic<int64_t> now{kStart};
+};
+
+TEST_F(AnalyticsClientTest, BatchesArriveSignedWithEveryField) {
+    TestCollector collector(kGameKey, kSecret);
+    collector.serverTs = kStart + 30;  // the device clock runs 30 s slow
+    auto client = Start(collector.url());
+    client->AddAdEvent(AdAction::Show, AdType::Banner, "AAA_INS_ADS_CALL", "AAA_INS_ADS_CALL");
+    client->AddAdEvent(AdAction::Clicked, AdType::Banner, "WELCOME_BONUS", "WELCOME_BONUS");
+    client->AddProgressionEvent(ProgressionStatus::Complete, "LEVEL_7");
+    client->AddProgressionEvent(ProgressionStatus::Fail, "ADS_FAILCount");
+    ASSERT_TRUE(collector.WaitFor([&] { return collector.taken().size() == 5; }));
+    const std::vector<json> events = collector.taken();
+    EXPECT_EQ(Categories(events), (std::vector<std::string>{"user", "ads", "ads", "progression", "progression"}));
+    EXPECT_EQ(events[1]["ad_action"], "show");
+    EXPECT_EQ(events[1]["ad_type"], "banner");
+    EXPECT_EQ(events[1]["ad_sdk_name"], "aaainsadscall");
+    EXPECT_EQ(events[1]["ad_placement"], "AAA_INS_ADS_CALL");
+    EXPECT_EQ(events[2]["ad_action"], "clicked");
+    EXPECT_EQ(events[2]["ad_placement"], "WELCOME_BONUS");
+    EXPECT_EQ(events[3]["event_id"], "Complete:LEVEL_7");
+    EXPECT_EQ(events[4]["event_id"], "Fail:ADS_FAILCount");
+    const std::regex uuid("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+    std::set<std::string> uuids;
+    for (const json& e : events) {
+        EXPECT_EQ(e["v"], 2);
+        EXPECT_EQ(e["user_id"], events[0]["user_id"]);
+        EXPECT_EQ(e["session_id"], client->sessionId());
+        EXPECT_TRUE(std::regex_match(e["session_id"].get<std::string>(), uuid));
+        EXPECT_EQ(e["session_num"], 1);
+        EXPECT_EQ(e["client_ts"], kStart + 30) << "moved by the collector's clock";
+        EXPECT_EQ(e["build"], "1.2.3");
+        EXPECT_EQ(e["platform"], "linux");
+        EXPECT_TRUE(std::regex_match(e["os_version"].get<std::string>(), std::regex("linux [0-9]+\\.[0-9]+")));
+        for (const char* field : {"sdk_version", "manufacturer", "device"}) EXPECT_TRUE(e[field].is_string()) << field;
+        uuids.insert(e.value("event_uuid", ""));
+        EXPECT_FALSE(e.contains("value")) << "no event carries a value";
+    }
+    EXPECT_EQ(uuids.size(), events.size());
+    EXPECT_EQ(collector.badSignatures, 0);
+    EXPECT_EQ(collector.inits, 1);
+    EXPECT_TRUE(collector.WaitFor([&] { return client->queued() == 0; }));
+}
+
+TEST_F(AnalyticsClientTest, A500KeepsTheBatchAndItIsSentOnceAfterBackOff) {
+    TestCollector collector(kGameKey, kSecret);
+    std::atomic<int> answers{0};
+    collector.Script([&](const json&) {
+        return ++answers <= 3 ? TestCollector::Answer{500, "oops"} : TestCollector::Answer{};
+    });
+    auto client = Start(collector.url());
+    for (int i = 1; i <= 20; ++i)
+        client->AddProgressionEvent(ProgressionStatus::Complete, "LEVEL_" + std::to_string(i));
+    ASSERT_TRUE(collector.WaitFor([&] { return collector.taken().size() == 21; }));
+    EXPECT_GE(collector.refused().size(), 3u);
+    EXPECT_GE(client->counts().failures.load(), 3);
+    std::set<std::string> uuids;
+    for (const json& e : collector.taken()) uuids.insert(e["event_uuid"]);
+    EXPECT_EQ(uuids.size(), 21u) << "each event taken exactly once";
+    EXPECT_TRUE(collector.WaitFor([&] { return client->queued() == 0; }));
+}
+
+TEST_F(AnalyticsClientTest, ARefusedConnectionKeepsEventsUntilTheCollectorComesUp) {
+    const int port = TestCollector::FreePort();
+    auto client = Start("http://127.0.0.1:" + std::to_string(port));
+    client->AddProgressionEvent(ProgressionStatus::Complete, "LEVEL_1");
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (client->counts().failures < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_GE(client->counts().failures.load(), 2);
+    EXPECT_EQ(client->queued(), 2u);
+    TestCollector collector(kGameKey, kSecret, port);
+    ASSERT_TRUE(collector.WaitFor([&] { return collector.taken().size() == 2; }));
+    EXPECT_EQ(collector.taken()[1]["event_id"], "Complete:LEVEL_1");
+    client.reset();  // while the collector is still up to take its session_end
+}
+
+TEST_F(AnalyticsClientTest, A400DropsOnlyTheRejectedEventsWithOneLineEach) {
+    TestCollector collector(kGameKey, kSecret);
+    std::atomic<bool> rejectedOnce{false};
+    collector.Script([&](const json& batch) {
+        if (rejectedOnce.exchange(true)) return TestCollector::Answer{};
+        json reply = json::array();
+        for (const json& e : batch)
+            if (e.value("event_id", "").find("BAD") != std::string::npos)
+                reply.push_back({{"event", e}, {"errors", {{{"error_type", "not_in_range"}, {"path", "/event_id"}}}}});
+        return TestCollector::Answer{400, reply.dump()};
+    });
+    engine::Log::Capture log;
+    auto client = Start(collector.url());
+    for (const char* name : {"LEVEL_1", "BAD_1", "LEVEL_2", "BAD_2", "LEVEL_3"})
+        client->AddProgressionEvent(ProgressionStatus::Complete, name);
+    ASSERT_TRUE(collector.WaitFor([&] { return collector.taken().size() == 4; }));
+    std::vector<std::string> ids;
+    for (const json& e : collector.taken()) ids.push_back(e.value("event_id", e["category"]));
+    EXPECT_EQ(ids, (std::vector<std::string>{"user", "Complete:LEVEL_1", "Complete:LEVEL_2", "Complete:LEVEL_3"}));
+    EXPECT_EQ(log.Count("the collector rejected event"), 2);
+    EXPECT_EQ(log.Count("Complete:BAD_1"), 1);
+    EXPECT_EQ(client->counts().rejected.load(), 2);
+    EXPECT_TRUE(collector.WaitFor([&] { return client->queued() == 0; }));
+}
+
+TEST_F(AnalyticsClientTest, A401StopsSendingForTheSessionAndKeepsTheEvents) {
+    TestCollector collector(kGameKey, kSecret);
+    collector.Script([](const json&) { return TestCollector::Answer{401, "{}"}; });
+    engine::Log::Capture log;
+    auto client = Start(collector.url());
+    client->AddProgressionEvent(ProgressionStatus::Complete, "LEVEL_1");
+    ASSERT_TRUE(collector.WaitFor([&] { return collector.posts() >= 1; }));
+    std::this_thread::sleep_for(300ms);  // many send intervals
+    EXPECT_EQ(collector.posts(), 1);
+    EXPECT_EQ(log.Count("refused the keys (401)"), 1);
+    EXPECT_EQ(client->queued(), 2u);
+    // A new session tries again.
+    collector.Script(nullptr);
+    client->OnBackground();
+    client->OnForeground();
+    ASSERT_TRUE(collector.WaitFor([&] { return collector.taken().size() == 4; }));
+    EXPECT_EQ(Categories(collector.taken()), (std::vector<std::string>{"user", "progression", "session_end", "user"}));
+}
+
+TEST_F(AnalyticsClientTest, A413HalvesTheBatchUntilItFits) {
+    TestCollector collector(kGameKey, kSecret);
+    collector.Script([](const json& batch) {
+        return batch.size() > 3 ? TestCollector::Answer{413, ""} : TestCollector::Answer{};
+    });
+    AnalyticsClient::Options o = Options(collector.url());
+    o.maxBatch = 16;
+    AnalyticsClient client(o);
+    for (int i = 0; i < 12; ++i) client.AddProgressionEvent(ProgressionStatus::Complete, "LEVEL_" + std::to_string(i));
+    client.Initialize();
+    ASSERT_TRUE(collector.WaitFor([&] { return collector.taken().size() == 13; }));
+    EXPECT_EQ(collector.taken()[1]["event_id"], "Complete:LEVEL_0") << "oldest first";
+}
+
+TEST_F(AnalyticsClientTest, SessionsStartAndEndWithTheAppAndTheirLengths) {
+    TestCollector collector(kGameKey, kSecret);
+    collector.serverTs = kStart;
+    std::string userId;
+    {
+        auto client = Start(collector.url());
+        now = kStart + 60;
+        client->OnBackground();
+        now = kStart + 100;
+        client->OnForeground();
+        client->AddProgressionEvent(ProgressionStatus::Complete, "LEVEL_2");
+        now = kStart + 130;
+        client->Shutdown();
+    }
+    ASSERT_TRUE(collector.WaitFor([&] { return collector.taken().size() == 5; }));
+    {
+        auto again = Start(collector.url());
+        ASSERT_TRUE(collector.WaitFor([&] { return collector.taken().size() == 6; }));
+    }
+    ASSERT_TRUE(collector.WaitFor([&] { return collector.taken().size() == 7; })) << "the quit's session_end";
+    const std::vector<json> e = collector.taken();
+    EXPECT_EQ(Categories(e), (std::vector<std::string>{"user", "session_end", "user", "progression", "session_end",
+                                                       "user", "session_end"}));
+    EXPECT_EQ(e[1]["length"], 60);
+    EXPECT_EQ(e[4]["length"], 30);
+    EXPECT_EQ(e[1]["session_id"], e[0]["session_id"]);
+    EXPECT_NE(e[2]["session_id"], e[0]["session_id"]);
+    EXPECT_EQ(e[4]["session_id"], e[2]["session_id"]);
+    const std::vector<int> nums = {e[0]["session_num"], e[2]["session_num"], e[5]["session_num"]};
+    EXPECT_EQ(nums, (std::vector<int>{1, 2, 3}));
+    for (const json& x : e) EXPECT_EQ(x["user_id"], e[0]["user_id"]) << "one user, kept across runs";
+}
+
+// The child adds, says so, and is killed at once; the next start sends everything it had added, and
+// closes the session the child died in.
+TEST_F(AnalyticsClientTest, AddsThatReturnedSurviveAKilledProcess) {
+    constexpr int kAdds = 40;
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        AnalyticsClient::Options o = Options("http://127.0.0.1:" + std::to_string(TestCollector::FreePort()));
+        now = kStart + 5;
+        auto client = std::make_unique<AnalyticsClient>(o);
+        client->Initialize();
+        for (int i = 0; i < kAdds; ++i)
+            client->AddAdEvent(AdAction::Show, AdType::Banner, "KILLED_" + std::to_string(i), "P");
+        const char done = 1;
+        if (write(ready[1], &done, 1) != 1) _exit(2);
+        for (;;) pause();
+    }
+    close(ready[1]);
+    char done = 0;
+    ASSERT_EQ(read(ready[0], &done, 1), 1);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(ready[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    TestCollector collector(kGameKey, kSecret);
+    now = kStart + 20;
+    auto client = Start(collector.url());
+    ASSERT_TRUE(collector.WaitFor([&] { return collector.taken().size() == kAdds + 3; }));
+    const std::vector<json> e = collector.taken();
+    EXPECT_EQ(e[0]["category"], "user");
+    for (int i = 0; i < kAdds; ++i) EXPECT_EQ(e[size_t(i) + 1]["ad_placement"], "P");
+    EXPECT_EQ(e[kAdds]["ad_sdk_name"], "killed" + std::to_string(kAdds - 1));
+    const json& crashEnd = e[kAdds + 1];
+    EXPECT_EQ(crashEnd["category"], "session_end");
+    EXPECT_EQ(crashEnd["session_id"], e[0]["session_id"]) << "the end of the session the child died in";
+    EXPECT_EQ(e[kAdds + 2]["category"], "user");
+    EXPECT_EQ(e[kAdds + 2]["session_num"], 2);
+}
+
+TEST_F(AnalyticsClientTest, WithoutKeysEventsGoToAReadableLocalLogAndNothingIsQueued) {
+    AnalyticsClient::Options o = Options("");
+    o.settings.gameKey.clear();
+    o.settings.secretKey.clear();
+    o.logPath = dir.File("analytics-events.jsonl");
+    {
+        AnalyticsClient client(o);
+        client.Initialize();
+        client.AddProgressionEvent(ProgressionStatus::Complete, "LEVEL_4");
+        EXPECT_EQ(client.queued(), 0u);
+    }
+    std::ifstream in(o.logPath);
+    std::vector<json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+    EXPECT_EQ(Categories(lines), (std::vector<std::string>{"user", "progression", "session_end"}));
+    EXPECT_EQ(lines[1]["event_id"], "Complete:LEVEL_4");
+    EXPECT_EQ(lines[1]["client_ts"], kStart);
+}
+
+}  // namespace
+}  // namespace services

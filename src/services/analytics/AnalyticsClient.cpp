@@ -185,9 +185,12 @@ void AnalyticsClient::Shutdown() {
     if (stopping_) return;
     if (initialized_) EndSession();
     // A short grace for the last events to go; whatever is left waits in the queue for the next run.
+    // An offline machine does not hold the quit up: the first failed try ends the grace.
+    const int failures = counts_.failures;
     SendNow();
     const auto deadline = std::chrono::steady_clock::now() + options_.shutdownGrace;
-    while (sender_.joinable() && !stopped_ && queue_->size() > 0 && std::chrono::steady_clock::now() < deadline)
+    while (sender_.joinable() && !stopped_ && queue_->size() > 0 && counts_.failures == failures &&
+           std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     stopping_ = true;
     SendNow();

@@ -259,8 +259,10 @@ size_t EventQueue::DropExpired(int64_t now) {
     const size_t dropped = size_t(sqlite3_changes(db_));
     if (dropped == 0) return 0;
     count_ -= std::min(count_, dropped);
+    const int64_t age = limits_.maxAgeSeconds;
     engine::Log::Error("Analytics: dropped " + std::to_string(dropped) + " events older than " +
-                       std::to_string(limits_.maxAgeSeconds / 86400) + " days from the queue");
+                       (age >= 86400 ? std::to_string(age / 86400) + " days" : std::to_string(age) + " s") +
+                       " from the queue");
     return dropped;
 }
 

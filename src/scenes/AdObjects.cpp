@@ -82,7 +82,7 @@ void AddAdObjects(Scene& scene) {
     ads->Promotion_URL = kPromotionUrl;
 
     // The strip behind a network banner at the bottom-right corner.
-    GameObject& backdrop = AddImage(scene, "Banner_Backdrop", &root, {{1.0f, 1.0f}, {0.0f, 0.0f}, {1000.0f, 170.0f}},
+    GameObject& backdrop = AddImage(scene, "Banner_Backdrop", &root, {{1.0f, 1.0f}, {0.0f, 0.0f}, {344.0f, 70.0f}},
                                     "", {0.05f, 0.05f, 0.1f, 0.85f})
                                .gameObject();
     backdrop.SetActive(false);

@@ -28,6 +28,11 @@ namespace services::ads {
 //   - Load(network, format, unitValid, done): done(outcome) after the plan's latency;
 //   - ShowFullScreen(ad): Shown, or AlreadyShowing / Failed for the network to report as its error;
 //   - AddPlacement / placement(id): a banner strip or native panel, shown and hidden by the network.
+//
+// Adding a network: its client interface in services/ads/<network>/ shaped like its SDK; a sandbox
+// class that implements it on this core (see admob/AdMobSandbox.cpp: its codes, validity of unit ids,
+// event names and order, which corner its banner takes); its plan name is already in AdPlan::kNetworks;
+// one member in app/DesktopAds that provides it to the engine. The overlay draws whatever is here.
 class AdSandbox {
 public:
     enum class LoadOutcome { Filled, NoFill, Offline, InvalidRequest, InternalError };

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "game/ads/ADS_AppLovin_Manager.h"
 #include "game/ads/ADS_GoogleMobileAdsController.h"
+#include "game/ads/AD_IronSourceAds_Manager.h"
+#include "game/ads/AD_OrvoAds_Manager.h"
 #include "game/ads/AIO_Ads_Manager.h"
 #include "scenes/HomeWidgets.h"
 #include "scenes/UiKit.h"
@@ -73,6 +76,21 @@ void AddAdMob(Scene& scene) {
     if (*KITEDUEL_ADMOB_TEST_DEVICE != '\0')
         game::ADS_GoogleMobileAdsController::TestDeviceIds = {"SIMULATOR", KITEDUEL_ADMOB_TEST_DEVICE};
 }
+
+// The other three networks, each on an object of its own so that a later copy removes only itself.
+// Keys and unit ids are the desktop sandboxes' test values; a phone build sets its real ones here.
+void AddNetworkAdapters(Scene& scene) {
+    auto* max = scene.CreateObject("APPLOVIN_ADS").AddComponent<game::ADS_AppLovin_Manager>();
+    max->MaxSdkKey = "sandbox0max0sdk0key";
+    max->RewardedInterstitialAdUnitId = "5a1c3e9b7d2f4a61";
+    max->RewardedAdUnitId = "5a1c3e9b7d2f4a62";
+    max->InterstitialAdUnitId_Last_Extra = "5a1c3e9b7d2f4a63";
+    max->BannerAdUnitId = "5a1c3e9b7d2f4a64";
+
+    scene.CreateObject("IRONSOURCE_ADS").AddComponent<game::AD_IronSourceAds_Manager>()->appKey = "85460dcd";
+
+    scene.CreateObject("ORVO_ADS").AddComponent<game::AD_OrvoAds_Manager>()->OrvoAds_gameId = "5012345";
+}
 }  // namespace
 
 void AddAdObjects(Scene& scene) {
@@ -94,6 +112,7 @@ void AddAdObjects(Scene& scene) {
     ads->Pls_Wait_Dialog_2 = &AddNotice(scene, root, "Pls_Wait_Dialog", "PLEASE WAIT", "Getting things ready...");
 
     AddAdMob(scene);
+    AddNetworkAdapters(scene);
 }
 
 }  // namespace scenes

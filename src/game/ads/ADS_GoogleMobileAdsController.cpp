@@ -5,6 +5,8 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "game/ads/ADS_AppLovin_Manager.h"
+#include "game/ads/AD_IronSourceAds_Manager.h"
 #include "game/ads/AIO_Ads_Manager.h"
 #include "game/ads/AdEvent.h"
 
@@ -393,9 +395,10 @@ bool ADS_GoogleMobileAdsController::ShowInterstitialSlot(Slot<InterstitialAd> sl
 }
 
 void ADS_GoogleMobileAdsController::ADMOB_ShowInterstitialAd() {
-    ShowInterstitialSlot(&Self::_interstitialAd, "Showing interstitial ad.", "Interstitial ad is not ready yet.",
-                         &Self::LoadAd_INS, 1);
-    // Not ready: step 2 is ironSource's, and the chain ends here while that adapter does not exist.
+    if (ShowInterstitialSlot(&Self::_interstitialAd, "Showing interstitial ad.", "Interstitial ad is not ready yet.",
+                             &Self::LoadAd_INS, 1))
+        return;
+    if (auto* ironSource = AD_IronSourceAds_Manager::instance) ironSource->ShowInterstitial();
 }
 
 void ADS_GoogleMobileAdsController::ADMOB_RWD_INS_ShowAd() {
@@ -440,7 +443,7 @@ void ADS_GoogleMobileAdsController::ADMOB_ShowRewardedAd() {
     }
     Log::Error("Rewarded ad is not ready yet.");
     LoadAd_RWD();
-    // Step 2 is AppLovin MAX's; the chain ends here while that adapter does not exist.
+    if (auto* max = ADS_AppLovin_Manager::instance) max->Applovin_ShowRewardedAd();
 }
 
 // ---- Banner
@@ -522,7 +525,7 @@ void ADS_GoogleMobileAdsController::RegisterBanner(BannerView& view) {
 void ADS_GoogleMobileAdsController::FAil_TO_NextBanner_Show() {
     IS_Banner_Loaded = false;
     Log::Info("Banner Fail .. Next ADS Call");
-    // The next banner network is ironSource's; skipped while that adapter does not exist.
+    if (auto* ironSource = AD_IronSourceAds_Manager::instance) ironSource->Show_Banner_ADS();
 }
 
 // ---- App-open

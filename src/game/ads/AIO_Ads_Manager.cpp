@@ -5,6 +5,8 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "game/ads/ADS_GoogleMobileAdsController.h"
+#include "game/ads/AD_IronSourceAds_Manager.h"
+#include "game/ads/AD_OrvoAds_Manager.h"
 #include "game/ads/AdEvent.h"
 #include "game/common/Progress.h"
 #include "game/common/Shown.h"
@@ -73,7 +75,8 @@ void AIO_Ads_Manager::AIO_Hide_Banner() {
     engine::Log::Info("Call_ Hide Banner");
     SetShown(Banner_Canvas_Obj, false);
     if (auto* admob = ADS_GoogleMobileAdsController::instance) admob->Hide_Banner_ADS();
-    // The ironSource and Orvo Ads banners are hidden here once those adapters exist.
+    if (auto* ironSource = AD_IronSourceAds_Manager::instance) ironSource->HideBanner_ADS();
+    if (auto* orvo = AD_OrvoAds_Manager::instance) orvo->OrvoADS_HideBanner();
 }
 
 // ---- Dialogs

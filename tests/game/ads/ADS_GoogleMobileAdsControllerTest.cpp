@@ -89,10 +89,12 @@ TEST_F(AdMobTest, InterstitialRequestByReadinessOfSlotOne) {
         Names calls, events, errors;
     } cases[] = {
         {"ready", Fill::Ad, {"show ins-1"}, {"AAA_INS_ADS_DONE", "AAA_INS_SHOW_1_Admob", "AAA_INS_ADS_CALL"}, {}},
+        // The other networks have no client here, so the chain comes back to AdMob at step 7.
         {"not ready",
          Fill::Error,
-         {"load ins-1"},
-         {"FF_INS_FAIL_1_Admob", "AAA_INS_ADS_CALL"},
+         {"load ins-1", "show rwd-ins"},
+         {"FF_INS_FAIL_1_Admob", "ADS_FAILCount_INS_ADS", "AAA_INS_ADS_DONE", "AAA_INS_SHOW_5_Admob_extra",
+          "AAA_INS_ADS_CALL"},
          {"Interstitial ad is not ready yet."}},
     };
     for (const auto& c : cases) {
@@ -192,13 +194,14 @@ TEST_F(AdMobTest, RewardedAdPaysOncePerWatchAndReloadsWhatCannotShowWhenClosed) 
     EXPECT_EQ(lines(), expected);
 }
 
-TEST_F(AdMobTest, RewardedNotReadyLoadsAndEndsTheChain) {
+TEST_F(AdMobTest, RewardedNotReadyLoadsAndPassesDownTheChain) {
     net.fill["rwd"] = Fill::Error;
     Settle();
     ads().AIO_Show_RWD();
     EXPECT_EQ(net.calls, (Names{"load rwd"}));
     EXPECT_EQ(errorLines(), (Names{"Rewarded ad is not ready yet."}));
-    EXPECT_TRUE(analytics.events.empty());
+    // The other networks have no client here: the chain ends at Orvo Ads with nothing loaded.
+    EXPECT_EQ(analytics.names(), (Names{"ADS_FAILCount_RWD_ADS"}));
 }
 
 TEST_F(AdMobTest, ClosingSlotOneReloadsOnlyTheThreeThatCannotShow) {

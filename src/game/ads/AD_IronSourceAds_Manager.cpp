@@ -55,7 +55,10 @@ void AD_IronSourceAds_Manager::Start() {
     StartRoutine(Interstitial_Check());
 }
 
-void AD_IronSourceAds_Manager::OnApplicationPause(bool paused) { sdk().onApplicationPause(paused); }
+void AD_IronSourceAds_Manager::OnApplicationPause(bool paused) {
+    // A discarded copy hears the pause too until it is gone; only the instance has a network.
+    if (instance == this && sdk_ != nullptr) sdk().onApplicationPause(paused);
+}
 
 void AD_IronSourceAds_Manager::OnDestroy() {
     subscriptions_.clear();

@@ -220,8 +220,13 @@ TEST_F(WaterfallTest, AdapterCopiesInLaterScenesRemoveThemselvesAndLeaveNoHandle
     auto* orvoFirst = AD_OrvoAds_Manager::instance;
     for (int reload = 0; reload < 3; ++reload) {
         engine.LoadScene("Menu");
+        // A pause while the copies are still there reaches the network once, from the instance.
+        engine.HoldPause("test", true);
         run.Frames(3);
+        engine.HoldPause("test", false);
+        run.Frames(1);
     }
+    EXPECT_EQ(ironSource.Count("onApplicationPause true"), 3);
     EXPECT_EQ(AD_IronSourceAds_Manager::instance, ironSourceFirst);
     EXPECT_EQ(ADS_AppLovin_Manager::instance, maxFirst);
     EXPECT_EQ(AD_OrvoAds_Manager::instance, orvoFirst);

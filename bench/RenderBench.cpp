@@ -85,14 +85,14 @@ void BM_PictureFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PictureFrame)->Unit(benchmark::kMillisecond);
 
-// Runs one whole frame of the play scene per iteration (every update, then the sky, scenery, kites,
-// strings and HUD), after two seconds of play so that the opponents are up; `beforeFrame` runs first.
+// Runs one whole frame of a scene per iteration (every update, then the sky, scenery, kites, strings
+// and UI), after two seconds so that the play scene's opponents are up; `beforeFrame` runs first.
 template <typename BeforeFrame>
-void PlayFrames(benchmark::State& state, BeforeFrame beforeFrame) {
+void SceneFrames(benchmark::State& state, const char* scene, BeforeFrame beforeFrame) {
     OffscreenGame game;
     if (!game.ok) return state.SkipWithError("no offscreen window");
-    if (!game.engine->HasScene("Kite_Fly")) return state.SkipWithError("no play scene");
-    game.engine->LoadScene("Kite_Fly");
+    if (!game.engine->HasScene(scene)) return state.SkipWithError("no such scene");
+    game.engine->LoadScene(scene);
     for (int i = 0; i < 120; ++i) game.engine->Step(engine::HeadlessRunner::kFrameTime);
     for (auto _ : state) {
         beforeFrame(*game.engine);
@@ -103,7 +103,7 @@ void PlayFrames(benchmark::State& state, BeforeFrame beforeFrame) {
 }
 
 void BM_WholeFrameKiteFly(benchmark::State& state) {
-    PlayFrames(state, [](engine::Engine&) {});
+    SceneFrames(state, "Kite_Fly", [](engine::Engine&) {});
 }
 BENCHMARK(BM_WholeFrameKiteFly)->Unit(benchmark::kMillisecond);
 
@@ -111,12 +111,19 @@ BENCHMARK(BM_WholeFrameKiteFly)->Unit(benchmark::kMillisecond);
 // sky and scenery are drawn afresh each time.
 void BM_WholeFrameKiteFlyViewMoving(benchmark::State& state) {
     float sway = 0.01f;
-    PlayFrames(state, [&sway](engine::Engine& engine) {
+    SceneFrames(state, "Kite_Fly", [&sway](engine::Engine& engine) {
         engine::Transform& camera = engine::FindCamera(engine)->transform();
         camera.SetPosition(camera.position() + glm::vec3(sway, 0.0f, 0.0f));
         sway = -sway;
     });
 }
 BENCHMARK(BM_WholeFrameKiteFlyViewMoving)->Unit(benchmark::kMillisecond);
+
+// The home screen of a first start, left alone: the welcome and daily-bonus dialogs over the menu,
+// three kites drifting on their strings behind it.
+void BM_WholeFrameHomeIdle(benchmark::State& state) {
+    SceneFrames(state, "Home", [](engine::Engine&) {});
+}
+BENCHMARK(BM_WholeFrameHomeIdle)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/KeptFrame.h"
+
 namespace engine {
 
 SDL_Color GeometryBatch::ToColor(glm::vec4 c) {
@@ -13,7 +15,7 @@ void GeometryBatch::Polygon(const TextureRegion& region, const glm::vec2* positi
                             const glm::vec4* colors, int count) {
     if (count < 3) return;
     SDL_Texture* texture = region.texture;
-    if (texture != texture_) {
+    if (texture != texture_ && !keptFrame_) {
         Flush();
         texture_ = texture;
     }
@@ -25,6 +27,12 @@ void GeometryBatch::Polygon(const TextureRegion& region, const glm::vec2* positi
         const glm::vec2 uv = region.Map(uvs ? uvs[i] : glm::vec2(0.5f));
         v.tex_coord = SDL_FPoint{uv.x, uv.y};
         vertices_.push_back(v);
+    }
+    if (keptFrame_) {
+        const bool plain = !uvs || (region.uv.x == region.uv.z && region.uv.y == region.uv.w);
+        keptFrame_->Add(texture, vertices_.data() + base, count, plain);
+        vertices_.resize(size_t(base));
+        return;
     }
     for (int i = 1; i + 1 < count; ++i) {
         indices_.push_back(base);

@@ -9,11 +9,15 @@
 
 namespace engine {
 
+class KeptFrame;
+
 // Collects triangles that share a texture and sends them to SDL in one call; a change of texture
-// (or Flush) sends what was collected, so drawing order is kept.
+// (or Flush) sends what was collected, so drawing order is kept. With a kept frame, each polygon goes
+// to it instead, to be drawn where the frame changed.
 class GeometryBatch {
 public:
-    explicit GeometryBatch(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit GeometryBatch(SDL_Renderer* renderer, KeptFrame* keptFrame = nullptr)
+        : renderer_(renderer), keptFrame_(keptFrame) {}
     ~GeometryBatch() { Flush(); }
     GeometryBatch(const GeometryBatch&) = delete;
     GeometryBatch& operator=(const GeometryBatch&) = delete;
@@ -27,6 +31,7 @@ public:
 
 private:
     SDL_Renderer* renderer_;
+    KeptFrame* keptFrame_;
     SDL_Texture* texture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

@@ -9,6 +9,7 @@
 #include "engine/Window.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/GeometryBatch.h"
+#include "engine/render/KeptFrame.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
@@ -44,8 +45,10 @@ void SceneRenderer::Render() {
     const Projection projection = Projection::Of(*camera, window->width(), window->height());
     // The sky covers the window, so the frame needs no clear.
     window->WillCoverFrame();
-    DrawBackground(renderer, *camera, projection, {window->width(), window->height()});
-    DrawItems(renderer, CollectDrawItems(engine_, projection, Layer::Moving));
+    // With a kept frame (the UI's), what moves goes to it, to be drawn where the frame changed.
+    KeptFrame* kept = engine_.findModule<KeptFrame>();
+    DrawBackground(renderer, *camera, projection, {window->width(), window->height()}, kept);
+    DrawItems(renderer, CollectDrawItems(engine_, projection, Layer::Moving), kept);
 }
 
 // Scenery lies behind what moves (kites fly above the roof and before the skyline), so sky and
@@ -53,7 +56,7 @@ void SceneRenderer::Render() {
 // pays for every fill. While the view changes (the camera turns) they go straight to the screen,
 // and are kept again once the view has held for a frame.
 void SceneRenderer::DrawBackground(SDL_Renderer* renderer, const Camera& camera, const Projection& projection,
-                                   glm::ivec2 size) {
+                                   glm::ivec2 size, KeptFrame* kept) {
     // A new renderer has freed the old one's textures, the background among them.
     if (backgroundOwner_ != renderer) background_ = nullptr, backgroundKept_ = false;
     backgroundOwner_ = renderer;
@@ -63,21 +66,22 @@ void SceneRenderer::DrawBackground(SDL_Renderer* renderer, const Camera& camera,
     const bool held = view == lastView_;
     lastView_ = view;
     const SDL_Rect whole{0, 0, size.x, size.y};
-    if (held && backgroundKept_) {
-        SDL_RenderCopy(renderer, background_, nullptr, &whole);
-        return;
-    }
+    auto show = [&](bool changed) {
+        if (kept)
+            kept->SetBehind(background_, changed);
+        else
+            SDL_RenderCopy(renderer, background_, nullptr, &whole);
+    };
+    if (held && backgroundKept_) return show(false);
     const std::vector<DrawItem> scenery = CollectDrawItems(engine_, projection, Layer::Scenery);
     backgroundKept_ = held && DrawInto(renderer, BackgroundTexture(renderer, size), [&] {
                           DrawSky(renderer, camera, size.x, size.y);
                           DrawItems(renderer, scenery);
                       });
-    if (backgroundKept_) {
-        SDL_RenderCopy(renderer, background_, nullptr, &whole);
-        return;
-    }
+    if (backgroundKept_) return show(true);
     DrawSky(renderer, camera, size.x, size.y);
     DrawItems(renderer, scenery);
+    if (kept) kept->SetBehindOnScreen();
 }
 
 SDL_Texture* SceneRenderer::BackgroundTexture(SDL_Renderer* renderer, glm::ivec2 size) {
@@ -101,9 +105,9 @@ bool SceneRenderer::DrawInto(SDL_Renderer* renderer, SDL_Texture* texture, const
     return true;
 }
 
-void SceneRenderer::DrawItems(SDL_Renderer* renderer, const std::vector<DrawItem>& items) {
+void SceneRenderer::DrawItems(SDL_Renderer* renderer, const std::vector<DrawItem>& items, KeptFrame* kept) {
     TextureCache& textures = engine_.module<TextureCache>();
-    GeometryBatch batch(renderer);
+    GeometryBatch batch(renderer, kept);
     std::vector<glm::vec2> positions, uvs;
     std::vector<glm::vec4> colors;
     std::vector<TextureRegion> regions;

@@ -15,6 +15,7 @@ struct SDL_Texture;
 namespace engine {
 
 class Camera;
+class KeptFrame;
 
 // Draws the 3D scene from the first enabled camera: the sky over the whole background, then every
 // renderer, string and world particle far to near. Runs after the Window's clear.
@@ -26,10 +27,11 @@ public:
 
 private:
     void DrawSky(SDL_Renderer* renderer, const Camera& camera, int width, int height);
-    void DrawBackground(SDL_Renderer* renderer, const Camera& camera, const Projection& projection, glm::ivec2 size);
+    void DrawBackground(SDL_Renderer* renderer, const Camera& camera, const Projection& projection, glm::ivec2 size,
+                        KeptFrame* kept);
     SDL_Texture* BackgroundTexture(SDL_Renderer* renderer, glm::ivec2 size);
     static bool DrawInto(SDL_Renderer* renderer, SDL_Texture* texture, const std::function<void()>& draw);
-    void DrawItems(SDL_Renderer* renderer, const std::vector<DrawItem>& items);
+    void DrawItems(SDL_Renderer* renderer, const std::vector<DrawItem>& items, KeptFrame* kept = nullptr);
 
     // What the background shows: the view, the scenery and the sky, at the window's size.
     struct BackgroundView {

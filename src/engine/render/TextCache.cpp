@@ -19,7 +19,10 @@ TextCache::~TextCache() {
 }
 
 void TextCache::Free(Entry& entry) {
-    if (entry.own) SDL_DestroyTexture(entry.own);
+    if (entry.own) {
+        SDL_DestroyTexture(entry.own);
+        ++freed_;
+    }
     if (entry.pixels) SDL_FreeSurface(entry.pixels);
     entry.own = nullptr;
     entry.pixels = nullptr;
@@ -39,6 +42,7 @@ void TextCache::Show(Entry& entry) {
     if (entry.own) {
         // It had no room before, and the room has been cleared since.
         SDL_DestroyTexture(entry.own);
+        ++freed_;
         entry.own = nullptr;
     }
     if (fits) {

@@ -38,6 +38,7 @@ public:
     int LineHeight(int pixelSize);  // 0 without a font
     void EndOfFrame() override;     // frees pieces not used lately
     size_t pieceCount() const { return pieces_.size(); }
+    unsigned texturesFreed() const { return freed_; }  // pieces' own textures freed so far
 
 private:
     TTF_Font* Font(int pixelSize, int outline);
@@ -51,9 +52,10 @@ private:
         long lastUsed = 0;
     };
     void Show(Entry& entry);  // places the piece in the atlas, or gives it a texture of its own
-    static void Free(Entry& entry);
+    void Free(Entry& entry);
     Engine& engine_;
     bool failed_ = false;
+    unsigned freed_ = 0;
     SDL_Renderer* owner_ = nullptr;
     long frame_ = 0;
     bool roomFull_ = false;  // clear the atlas room at the end of the frame

@@ -63,6 +63,7 @@ bool Opaque(const SDL_Surface* rgba) {
 TextureCache::~TextureCache() { Clear(); }
 
 void TextureCache::Clear() {
+    ++cleared_;
     for (auto& [file, texture] : textures_)
         if (texture != placeholder_) SDL_DestroyTexture(texture);
     textures_.clear();

@@ -50,6 +50,9 @@ public:
     // placed before are stale once placedGeneration() changes.
     void ForgetPlaced();
     unsigned placedGeneration() const { return placedGeneration_; }
+    // Changes whenever pixels a drawn shape may have shown are replaced (the spare room cleared,
+    // every texture freed); kept frames are drawn afresh then.
+    unsigned revision() const { return placedGeneration_ + cleared_; }
     bool IsPlaceholder(SDL_Texture* texture) const { return texture != nullptr && texture == placeholder_; }
     void Clear();  // frees every texture (the renderer is going away)
 
@@ -73,6 +76,7 @@ private:
     glm::ivec2 shelf_{0, 0};  // where the next placed picture goes
     int shelfHeight_ = 0;     // the tallest picture in the current row
     unsigned placedGeneration_ = 0;
+    unsigned cleared_ = 0;
 };
 
 }  // namespace engine

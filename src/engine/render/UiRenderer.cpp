@@ -10,6 +10,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Window.h"
 #include "engine/render/GeometryBatch.h"
+#include "engine/render/KeptFrame.h"
 #include "engine/render/RichText.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
@@ -106,16 +107,39 @@ void ButtonLook(const GameObject& o, Rect& r, glm::vec4& color) {
     }
 }
 
+// A plain see-through image over the whole canvas: how a dialog dims what lies behind it.
+bool IsVeil(const Image& image, const Rect& canvas) {
+    if (!image.texture.empty() || image.rounded || image.fill != Image::Fill::None) return false;
+    if (image.color.a <= 0.0f || image.color.a >= 1.0f || image.gameObject().GetComponent<Button>()) return false;
+    const Rect r = image.CanvasRect();
+    return r.x <= canvas.x + 0.5f && r.y <= canvas.y + 0.5f && r.x + r.w >= canvas.x + canvas.w - 0.5f &&
+           r.y + r.h >= canvas.y + canvas.h - 0.5f;
+}
+
+// Dialogs stacked on each other dim the screen once: only the topmost veil is drawn.
+const Image* TopVeil(const std::vector<Widget*>& widgets, const Rect& canvas) {
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
+        if (auto* image = dynamic_cast<const Image*>(*it); image && IsVeil(*image, canvas)) return image;
+    return nullptr;
+}
+
 }  // namespace
+
+UiRenderer::UiRenderer(Engine& engine) : engine_(engine) { engine_.module<KeptFrame>(); }
 
 void UiRenderer::Render() {
     auto* window = engine_.findModule<Window>();
     if (!window || !window->open()) return;
-    window->Clear();
     Ui& ui = engine_.module<Ui>();
-    Frame f{window->renderer(), GeometryBatch(window->renderer()), engine_.module<TextureCache>(), ui.CanvasScale()};
-    for (Widget* w : ui.WidgetsInOrder()) {
+    KeptFrame& kept = engine_.module<KeptFrame>();
+    TextureCache& textures = engine_.module<TextureCache>();
+    Frame f{window->renderer(), GeometryBatch(window->renderer(), &kept), textures, ui.CanvasScale()};
+    const std::vector<Widget*> widgets = ui.WidgetsInOrder();
+    const Rect canvas = ui.CanvasBounds();
+    const Image* topVeil = TopVeil(widgets, canvas);
+    for (Widget* w : widgets) {
         if (auto* image = dynamic_cast<Image*>(w)) {
+            if (image != topVeil && IsVeil(*image, canvas)) continue;
             DrawImage(f, *image);
         } else if (auto* raw = dynamic_cast<RawImage*>(w)) {
             DrawRawImage(f, *raw);
@@ -128,7 +152,8 @@ void UiRenderer::Render() {
         }
     }
     DrawUiParticles(f);
-    f.batch.Flush();
+    const unsigned revision = textures.revision() + engine_.module<TextCache>().texturesFreed();
+    kept.Compose(window->renderer(), window->width(), window->height(), revision);
 }
 
 void UiRenderer::Quad(Frame& f, const TextureRegion& texture, Rect r, glm::vec4 uv, glm::vec4 color, float roll,

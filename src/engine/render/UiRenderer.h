@@ -22,9 +22,11 @@ class Joystick;
 // and rounded panels), raw images, texts, sliders, the joystick, then particles that live on the UI.
 // Buttons show through the image on their object: darker and a little smaller while pressed, grey
 // when not interactable. An object's roll turns its images about the rectangle's pivot.
+// The UI and what moves in the scene go to the KeptFrame, which draws only what changed and ends the
+// frame; a drawing module created after this one draws over the finished frame (an overlay).
 class UiRenderer : public Module {
 public:
-    explicit UiRenderer(Engine& engine) : engine_(engine) {}
+    explicit UiRenderer(Engine& engine);
     void Render() override;
 
 private:

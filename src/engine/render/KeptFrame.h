@@ -1,0 +1,70 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+// The last whole frame, kept in a texture of the window's size. The drawing modules hand it this
+// frame's shapes in drawing order instead of drawing them; Compose() redraws only the places where
+// they differ from the last frame's (and the picture behind them), then copies the kept frame to the
+// screen once. A still screen costs one copy: a software GPU pays for every pixel it fills.
+// What a module draws after Compose() goes straight to the screen, over the frame (an overlay).
+class KeptFrame : public Module {
+public:
+    explicit KeptFrame(Engine& engine) : engine_(engine) {}
+    ~KeptFrame() override;
+
+    // A convex polygon (a fan from its first corner) of one texture; `plain`: of one colour, no picture.
+    void Add(SDL_Texture* texture, const SDL_Vertex* corners, int count, bool plain = false);
+    // What lies behind the shapes this frame. By default black; a kept picture of the window's size
+    // (`changed`: it shows something else than in the last frame); or the scene drawn straight to the
+    // screen already (a moving view), when the shapes go to the screen as well and nothing is kept.
+    void SetBehind(SDL_Texture* picture, bool changed);
+    void SetBehindOnScreen();
+    // Draws this frame's shapes; `revision` changes whenever texture pixels that shapes may show
+    // were replaced (so a shape of the same corners could look different). Call once per frame.
+    void Compose(SDL_Renderer* renderer, int width, int height, unsigned revision);
+
+    // The share of the window drawn afresh by the last Compose() (1: all of it; 0: a plain copy).
+    float redrawnShare() const { return redrawnShare_; }
+
+    static constexpr int kTile = 16;      // damage is tracked in tiles of this many pixels
+    static constexpr int kMaxRects = 16;  // each redrawn rectangle costs a few draw calls
+
+private:
+    struct Shape {
+        SDL_Texture* texture;
+        int first, count;  // corners in corners_
+        SDL_Rect box;      // the pixels it may touch
+        SDL_Rect cover;    // the pixels it hides wholly (none unless a plain opaque rectangle)
+        uint64_t key;      // texture and corners
+    };
+    bool Target(SDL_Renderer* renderer, int width, int height);
+    std::vector<SDL_Rect> Damage(int width, int height) const;
+    void Redraw(SDL_Renderer* renderer, const SDL_Rect& area);
+    void DrawShapes(SDL_Renderer* renderer, const SDL_Rect* clip);
+    void EndFrame();
+
+    enum class Behind { Black, Picture, OnScreen };
+    Engine& engine_;
+    std::vector<SDL_Vertex> corners_;
+    std::vector<Shape> shapes_, last_;
+    Behind behind_ = Behind::Black;
+    SDL_Texture* picture_ = nullptr;
+    bool pictureChanged_ = false;
+    // The kept frame and what it was drawn with.
+    SDL_Renderer* owner_ = nullptr;
+    SDL_Texture* kept_ = nullptr;
+    int width_ = 0, height_ = 0;
+    bool valid_ = false;
+    Behind lastBehind_ = Behind::Black;
+    SDL_Texture* lastPicture_ = nullptr;
+    unsigned lastRevision_ = 0;
+    float redrawnShare_ = 1.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "FramePixel.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Renderer.h"
+#include "engine/Window.h"
+#include "engine/render/KeptFrame.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/UiRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Ui.h"
+
+namespace engine {
+namespace {
+
+// The game's drawing modules at 320 × 180 (six canvas units a pixel): a blue sky, a moving red kite
+// in the middle of the view, and a white UI square over the middle of the screen.
+class KeptFrameTest : public ::testing::Test {
+protected:
+    KeptFrameTest() {
+        window = &engine.module<Window>();
+        engine.module<TextureCache>();
+        engine.module<TextCache>();
+        engine.module<SceneRenderer>();
+        engine.module<UiRenderer>();
+        opened = window->Open("test", 320, 180, false);
+        engine.SetHeadless(false);
+        engine.renderSettings().skybox = Material::Make("Sky", "", {0.0f, 0.0f, 1.0f, 1.0f});
+        engine.scene().CreateObject("Camera").AddComponent<Camera>();
+        GameObject& kite = engine.scene().CreateObject("Kite");
+        kite.transform().SetPosition({0.0f, 0.0f, 10.0f});
+        this->kite = kite.AddComponent<Renderer>();
+        this->kite->size = {6.0f, 6.0f};  // about 90 pixels
+        this->kite->SetMaterial(Material::Make("Red", "", {1.0f, 0.0f, 0.0f, 1.0f}));
+        square = engine.scene().CreateObject("Square").AddComponent<Image>();
+        square->size = {240.0f, 240.0f};  // 40 pixels, over the kite's middle
+    }
+
+    Uint32 Rgb(int x, int y) { return FramePixel(engine, *window, x, y) & 0xFFFFFF; }
+    KeptFrame& kept() { return engine.module<KeptFrame>(); }
+
+    Engine engine;
+    Window* window = nullptr;
+    Renderer* kite = nullptr;
+    Image* square = nullptr;
+    bool opened = false;
+};
+
+// Every change to the UI or what moves shows in the very next frame, and a still frame is one copy.
+TEST_F(KeptFrameTest, EveryChangeShowsInTheNextFrame) {
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(Rgb(160, 90), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(125, 90), 0xFF0000u) << "the kite around the square";
+    EXPECT_EQ(Rgb(160, 90), 0xFFFFFFu);
+    EXPECT_EQ(kept().redrawnShare(), 0.0f) << "nothing changed: nothing drawn afresh";
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int x, y;
+        Uint32 rgb;
+    };
+    GameObject* extra = nullptr;
+    const Case cases[] = {
+        {"new colour",
+         [&] {
+             square->color = {0.0f, 1.0f, 0.0f, 1.0f};
+         },
+         160, 90, 0x00FF00u},
+        {"moved",
+         [&] {
+             square->position = {300.0f, 0.0f};
+         },
+         210, 90, 0x00FF00u},
+        {"... and gone from where it was", [] {}, 160, 90, 0xFF0000u},
+        {"a shape added over it",
+         [&] {
+             extra = &engine.scene().CreateObject("Extra");
+             auto* image = extra->AddComponent<Image>();
+             image->size = {60.0f, 60.0f};
+             image->position = {300.0f, 0.0f};
+             image->color = {0.0f, 0.0f, 0.0f, 1.0f};
+         },
+         210, 90, 0x000000u},
+        {"the shape hidden", [&] { extra->SetActive(false); }, 210, 90, 0x00FF00u},
+        {"hidden", [&] { square->gameObject().SetActive(false); }, 210, 90, 0x0000FFu},
+        {"the kite moved",
+         [&] {
+             kite->transform().SetPosition({-3.0f, 0.0f, 10.0f});
+         },
+         160, 90, 0x0000FFu},
+        {"the sky painted",
+         [&] {
+             engine.renderSettings().skybox->color = {0.0f, 0.0f, 0.0f, 1.0f};
+         },
+         300, 20, 0x000000u},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(Rgb(c.x, c.y), c.rgb) << c.what;
+    }
+    Rgb(0, 0);  // the new sky is kept once it has held for a frame
+    Rgb(0, 0);
+    EXPECT_EQ(kept().redrawnShare(), 0.0f) << "still again";
+    square->gameObject().SetActive(true);
+    Rgb(0, 0);
+    EXPECT_GT(kept().redrawnShare(), 0.0f);
+    EXPECT_LT(kept().redrawnShare(), 0.3f) << "a small change redraws a small part";
+}
+
+// What moves under the UI stays under it, and is drawn afresh around it.
+TEST_F(KeptFrameTest, AShapeMovingUnderTheUiStaysUnderIt) {
+    ASSERT_TRUE(opened);
+    for (float x : {0.3f, 0.6f, 0.9f, 1.2f}) {
+        kite->transform().SetPosition({x, 0.0f, 10.0f});
+        EXPECT_EQ(Rgb(160, 90), 0xFFFFFFu) << x;
+        EXPECT_EQ(Rgb(190, 90), 0xFF0000u) << x;
+    }
+    kite->transform().SetPosition({0.0f, 30.0f, 10.0f});  // out of the view
+    EXPECT_EQ(Rgb(190, 90), 0x0000FFu);
+    EXPECT_EQ(Rgb(125, 90), 0x0000FFu);
+}
+
+// Two dialogs, each with a veil over the whole screen: the screen is dimmed once, not twice.
+TEST_F(KeptFrameTest, StackedVeilsDimOnce) {
+    ASSERT_TRUE(opened);
+    auto veil = [&](const char* name) {
+        auto* image = engine.scene().CreateObject(name).AddComponent<Image>();
+        image->stretch = true;
+        image->color = {0.0f, 0.0f, 0.0f, 0.5f};
+        return image;
+    };
+    veil("Veil_1");
+    const int once = int(Rgb(20, 20) & 0xFF);
+    EXPECT_NEAR(once, 128, 2);
+    veil("Veil_2");
+    EXPECT_EQ(int(Rgb(20, 20) & 0xFF), once);
+}
+
+// A module made after the UI's draws over the finished frame, and is not kept in it.
+TEST_F(KeptFrameTest, AnOverlayDrawnAfterTheUiStaysOnTop) {
+    ASSERT_TRUE(opened);
+    struct Overlay : Module {
+        explicit Overlay(Engine& e) : engine(e) {}
+        void Render() override {
+            if (!shown) return;
+            SDL_Renderer* r = engine.module<Window>().renderer();
+            const SDL_Rect strip{0, 80, 320, 20};
+            SDL_SetRenderDrawColor(r, 0, 255, 255, 255);
+            SDL_RenderFillRect(r, &strip);
+        }
+        Engine& engine;
+        bool shown = true;
+    };
+    Overlay& overlay = engine.module<Overlay>();
+    EXPECT_EQ(Rgb(160, 90), 0x00FFFFu);
+    EXPECT_EQ(Rgb(160, 90), 0x00FFFFu) << "over a still frame too";
+    overlay.shown = false;
+    EXPECT_EQ(Rgb(160, 90), 0xFFFFFFu) << "and gone with it";
+}
+
+}  // namespace
+}  // namespace engine

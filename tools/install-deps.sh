@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libssl-dev zlib1g-dev libcpp-httplib-dev
   fonts-dejavu-core
+  xvfb  # a display of its own for windowed measurements (tools/measure.py memory)
 )
 
 missing=()

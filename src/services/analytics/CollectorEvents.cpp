@@ -80,18 +80,19 @@ std::string InitBody(const CollectorDevice& device) {
         .dump();
 }
 
-std::string EventsBody(const std::vector<EventQueue::Row>& rows, int64_t clockOffset,
-                       std::vector<int64_t>* unreadable) {
+std::string EventsBody(const std::vector<EventQueue::Row>& rows, int64_t clockOffset, std::vector<int64_t>* unreadable) {
     std::string body = "[";
     for (const EventQueue::Row& row : rows) {
-        nlohmann::json event = nlohmann::json::parse(row.body, nullptr, false);
-        if (!event.is_object()) {
+        // The stored text is one JSON object: the stamp goes in as its first member, no parse and dump.
+        if (row.body.size() < 2 || row.body.front() != '{' || !nlohmann::json::accept(row.body)) {
             if (unreadable != nullptr) unreadable->push_back(row.id);
             continue;
         }
-        event["client_ts"] = row.clientTs + clockOffset;
         if (body.size() > 1) body += ',';
-        body += event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        body += "{\"client_ts\":";
+        body += std::to_string(row.clientTs + clockOffset);
+        if (row.body.size() > 2) body += ',';
+        body.append(row.body, 1, std::string::npos);
     }
     body += ']';
     return body;

@@ -9,7 +9,7 @@
 namespace engine {
 
 void ParticleSystem::Play() {
-    Random& random = engine().random();
+    Random& random = ownRandom ? own_ : engine().random();
     const glm::vec3 origin = uiSpace ? glm::vec3(0.0f) : transform().position();
     for (int i = 0; i < burstCount; ++i) {
         const float angle = random.RangeFloat(0.0f, 6.2831853f);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Random.h"
 
 namespace engine {
 
@@ -25,6 +26,9 @@ public:
     float gravity = 4.0f;
     float size = 0.15f;  // world units, or reference pixels in uiSpace
     bool uiSpace = false;
+    // Draws from a stream of its own rather than the game's, so that a burst for show leaves every
+    // later draw of the game as it was.
+    bool ownRandom = false;
     std::vector<glm::vec4> colors{{1.0f, 0.85f, 0.2f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
 
     void Play();  // throws out a new burst
@@ -37,6 +41,7 @@ protected:
 
 private:
     std::vector<Particle> particles_;
+    Random own_{0x5eed};
 };
 
 }  // namespace engine

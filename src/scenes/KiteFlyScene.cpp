@@ -18,6 +18,7 @@
 #include "engine/ui/Widget.h"
 #include "game/flight/AI_Kite.h"
 #include "game/flight/AI_Spawing.h"
+#include "game/flight/Cut_Effects.h"
 #include "game/flight/Detect_Patch.h"
 #include "game/flight/Drow_Line.h"
 #include "game/flight/Duel_Marks.h"
@@ -57,6 +58,7 @@ constexpr float kCameraPitch = 345.0f;  // 15 degrees up: a kite pulled in climb
 constexpr glm::vec2 kCameraRest{0.0f, 360.0f - kCameraPitch};
 constexpr glm::vec3 kPlayerAnchorAt{0.0f, -1.5f, -4.0f};
 // A rival counts as seen inside these canvas margins (left, top, right, bottom): below the level banner.
+constexpr glm::vec4 kLossRed{1.0f, 0.3f, 0.25f, 1.0f};
 constexpr glm::vec4 kSeenInset{60.0f, 200.0f, 60.0f, 60.0f};
 
 // The other fliers stand further down the field, a little to each side, and fly out and inwards, so
@@ -379,6 +381,35 @@ void AddMarkers(engine::Scene& scene, KiteFlyObjects& out) {
     }
 }
 
+// The moment of a cut: call-outs over the HUD's middle, the loss's red flash over the world.
+void AddCutEffects(engine::Scene& scene, KiteFlyObjects& out) {
+    auto* effects = out.markers->AddComponent<game::Cut_Effects>();
+    effects->View = out.follow;
+    effects->Duel = out.playerAnchor->GetComponent<game::Detect_Patch>();
+    effects->Player_Kite = out.playerKite;
+    effects->Player_Anchor = out.playerAnchor;
+    effects->Player_Line = out.kiteFly->Kite_LINE;
+    engine::Image& flash = ui::Picture(scene, out.markers, "Loss_Flash", "", {{0.5f, 0.5f}, {0.0f, 0.0f}, {1.0f, 1.0f}},
+                                       {0.85f, 0.05f, 0.05f, 0.0f});
+    flash.stretch = true;
+    effects->Loss_Flash = &flash;
+    engine::Text& cut = ui::Label(scene, out.canvas, "Cut_Callout", "CUT!",
+                                  {{0.5f, 0.0f}, {0.0f, 330.0f}, {700.0f, 170.0f}}, 150.0f, ui::kGold);
+    effects->Cut_Callout = &cut.gameObject();
+    effects->Cut_Count = &ui::Label(scene, &cut.gameObject(), "Cut_Callout_Count", "1",
+                                    {{0.5f, 1.0f}, {0.0f, 40.0f}, {500.0f, 80.0f}}, 64.0f);
+    engine::Text& loss = ui::Label(scene, out.canvas, "Loss_Callout", "YOUR KITE IS CUT!",
+                                   {{0.5f, 0.0f}, {0.0f, 420.0f}, {1300.0f, 150.0f}}, 110.0f, kLossRed);
+    effects->Loss_Callout = &loss.gameObject();
+    engine::Audio& audio = scene.engine().module<engine::Audio>();
+    engine::GameObject& sounds = scene.CreateObject("Cut_Sounds");
+    effects->Snap_Sound = sounds.AddComponent<engine::AudioSource>();
+    effects->Snap_Sound->clip = audio.Clip("sound/snap.wav");
+    effects->Loss_Sound = sounds.AddComponent<engine::AudioSource>();
+    effects->Loss_Sound->clip = audio.Clip("sound/lost.wav");
+    for (engine::GameObject* o : {&flash.gameObject(), &cut.gameObject(), &loss.gameObject()}) o->SetActive(false);
+}
+
 }  // namespace
 
 void KeepFlightAreaClear(engine::Scene& scene, const KiteFlyObjects& flight) {
@@ -405,13 +436,16 @@ KiteFlyObjects BuildKiteFlyFlight(engine::Scene& scene) {
     AddJoystick(scene, out);
     AddDuel(scene, out);
     AddMarkers(scene, out);
+    AddCutEffects(scene, out);
     return out;
 }
 
 void BuildKiteFly(engine::Scene& scene) {
     const KiteFlyObjects flight = BuildKiteFlyFlight(scene);
-    BuildKiteFlyLevel(scene, flight);
+    game::PlayArea& area = BuildKiteFlyLevel(scene, flight);
     KeepFlightAreaClear(scene, flight);
+    // A cut's call-out counts towards the level's target.
+    flight.markers->GetComponent<game::Cut_Effects>()->Area = &area;
 }
 
 }  // namespace scenes

@@ -22,17 +22,6 @@ constexpr float kMarkGrow = 1.7f;     // the rival's mark is this much wider tha
 constexpr float kLeastMark = 110.0f;  // canvas units
 constexpr float kPulsePerSecond = 3.0f;
 
-// The midpoint of the closest approach of segments a0–a1 and b0–b1: where two strings meet.
-glm::vec3 Meeting(glm::vec3 a0, glm::vec3 a1, glm::vec3 b0, glm::vec3 b1) {
-    const glm::vec3 u = a1 - a0, v = b1 - b0, w = a0 - b0;
-    const float a = glm::dot(u, u), b = glm::dot(u, v), c = glm::dot(v, v), d = glm::dot(u, w), e = glm::dot(v, w);
-    const float den = a * c - b * b;
-    float s = den > 1e-6f ? std::clamp((b * e - c * d) / den, 0.0f, 1.0f) : 0.0f;
-    float t = c > 1e-6f ? std::clamp((b * s + e) / c, 0.0f, 1.0f) : 0.0f;
-    s = a > 1e-6f ? std::clamp((b * t - d) / a, 0.0f, 1.0f) : 0.0f;
-    return (a0 + u * s + b0 + v * t) * 0.5f;
-}
-
 void Place(engine::Image* mark, std::optional<glm::vec2> at, float size) {
     if (!mark) return;
     mark->gameObject().SetActive(at.has_value());
@@ -78,8 +67,8 @@ void Duel_Marks::Mark() {
     const std::optional<engine::Rect> box = KiteCanvasBox(view, rival->gameObject());
     const float ring = box ? std::max(kLeastMark, std::max(box->w, box->h) * kMarkGrow) : kLeastMark;
     Place(Rival_Mark.get(), view.ToCanvas(rival->transform().position()), ring * pulse);
-    const glm::vec3 crossing = Meeting(anchor->transform().position(), kite->transform().position(),
-                                       rivalAnchor->transform().position(), rival->transform().position());
+    const glm::vec3 crossing = StringsMeet(anchor->transform().position(), kite->transform().position(),
+                                           rivalAnchor->transform().position(), rival->transform().position());
     Place(Crossing_Mark.get(), view.ToCanvas(crossing), kLeastMark * pulse);
 }
 

@@ -47,6 +47,16 @@ std::optional<engine::Rect> KiteCanvasBox(const FlightView& view, const engine::
     return engine::Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
+glm::vec3 StringsMeet(glm::vec3 a0, glm::vec3 a1, glm::vec3 b0, glm::vec3 b1) {
+    const glm::vec3 u = a1 - a0, v = b1 - b0, w = a0 - b0;
+    const float a = glm::dot(u, u), b = glm::dot(u, v), c = glm::dot(v, v), d = glm::dot(u, w), e = glm::dot(v, w);
+    const float den = a * c - b * b;
+    float s = den > 1e-6f ? std::clamp((b * e - c * d) / den, 0.0f, 1.0f) : 0.0f;
+    float t = c > 1e-6f ? std::clamp((b * s + e) / c, 0.0f, 1.0f) : 0.0f;
+    s = a > 1e-6f ? std::clamp((b * t - d) / a, 0.0f, 1.0f) : 0.0f;
+    return (a0 + u * s + b0 + v * t) * 0.5f;
+}
+
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }

@@ -36,6 +36,8 @@ struct FlightView {
 
 // The box a kite's drawn shape covers on the canvas; empty when any of it is behind the camera.
 std::optional<engine::Rect> KiteCanvasBox(const FlightView& view, const engine::GameObject& kite);
+// Where two strings meet: the middle of the closest approach of segments a0–a1 and b0–b1.
+glm::vec3 StringsMeet(glm::vec3 a0, glm::vec3 a1, glm::vec3 b0, glm::vec3 b1);
 bool Overlap(const engine::Rect& a, const engine::Rect& b);
 engine::Rect Grown(const engine::Rect& r, float by);
 

@@ -9,6 +9,7 @@
 #include "engine/Renderer.h"
 #include "game/flight/AI_Kite.h"
 #include "game/flight/Kite_Fly.h"
+#include "game/level/PlayArea.h"
 
 namespace game {
 
@@ -16,7 +17,8 @@ bool Kite_Sway::cut() const {
     // The sway sits on the kite or on its body beneath it.
     for (const engine::GameObject* o = &gameObject(); o; o = o->parent()) {
         if (const auto* ai = o->GetComponent<AI_Kite>()) return ai->Cut_AIKite == 1;
-        if (o->GetComponent<Kite_Fly>()) return Kite_Fly::Cut_PlayerKite == 1;
+        // A cut that came after the level had ended leaves the player's kite flying.
+        if (o->GetComponent<Kite_Fly>()) return Kite_Fly::Cut_PlayerKite == 1 && PlayArea::IS_Gameover == 1;
     }
     return false;
 }

@@ -1,0 +1,154 @@
+#include "game/flight/Cut_Effects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/AudioSource.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/LineRenderer.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/flight/AI_Kite.h"
+#include "game/flight/Detect_Patch.h"
+#include "game/flight/Falling_String.h"
+#include "game/flight/FlightView.h"
+#include "game/flight/Follow_Kite.h"
+#include "game/flight/Kite_Fly.h"
+#include "game/level/PlayArea.h"
+
+namespace game {
+
+namespace {
+constexpr float kCutNudge = 1.2f, kCutNudgeSeconds = 0.35f;  // degrees, seconds
+constexpr float kLossNudge = 3.0f, kLossNudgeSeconds = 0.8f;
+constexpr float kFlashAlpha = 0.55f, kFlashSeconds = 1.2f;
+constexpr float kBurstSeconds = 1.5f;
+
+glm::vec3 At(const engine::GameObject* o) { return o ? o->transform().position() : glm::vec3(0.0f); }
+
+// A call-out pops in larger than its size, settles, and fades at the end of its time.
+void Pop(engine::GameObject* callout, float age, float seconds, float shake) {
+    if (!callout) return;
+    const bool showing = age < seconds;
+    callout->SetActive(showing);
+    if (!showing) return;
+    const float grow = age < 0.12f ? 0.5f + age / 0.12f * 0.7f : 1.0f + 0.2f * std::exp(-(age - 0.12f) * 10.0f);
+    callout->transform().SetLocalScale(glm::vec3(grow, grow, 1.0f));
+    const float fade = std::clamp((seconds - age) / 0.3f, 0.0f, 1.0f);
+    for (engine::GameObject* part : callout->children())
+        if (auto* text = part->GetComponent<engine::Text>()) text->color.a = fade;
+    if (auto* text = callout->GetComponent<engine::Text>()) {
+        text->color.a = fade;
+        text->position.x = shake * std::sin(age * 70.0f) * std::max(0.0f, 1.0f - age * 2.0f);
+    }
+}
+}  // namespace
+
+void Cut_Effects::Start() {
+    StartRoutine(AfterEveryMove([this] { Watch(); }));
+}
+
+void Cut_Effects::Watch() {
+    std::erase_if(seen_, [](const engine::Ref<AI_Kite>& r) { return !r; });
+    for (const auto& object : engine().scene().objects()) {
+        const auto* ai = object->GetComponent<AI_Kite>();
+        if (!ai || ai->Cut_AIKite != 1) continue;
+        if (std::any_of(seen_.begin(), seen_.end(), [&](const engine::Ref<AI_Kite>& r) { return r.get() == ai; }))
+            continue;
+        seen_.emplace_back(const_cast<AI_Kite*>(ai));
+        RivalCut(*ai);
+    }
+    // The kite is lost only once the kite itself takes the cut (not after the level has ended).
+    if (!lossShown_ && Kite_Fly::Cut_PlayerKite == 1 && PlayArea::IS_Gameover == 1) PlayerCut();
+    Animate();
+}
+
+void Cut_Effects::RivalCut(const AI_Kite& rival) {
+    ++cutsShown_;
+    engine::GameObject* anchor = rival.StartPOS.get();
+    const glm::vec3 meet =
+        StringsMeet(At(Player_Anchor.get()), At(Player_Kite.get()), At(anchor), rival.transform().position());
+    const engine::LineRenderer* line = rival.AI_LINE.get();
+    const glm::vec4 colour = line ? line->startColor : glm::vec4(1.0f);
+    Snap(anchor, meet, &rival.gameObject(), colour);
+    Burst(meet, colour);
+    if (engine::Text* count = Cut_Count.get()) {
+        const PlayArea* area = Area.get();
+        const float target = area ? area->TargetFor(area->level()) : 0.0f;
+        count->text =
+            std::to_string(long(PlayArea::Cut_Kites)) + (target > 0.0f ? " / " + std::to_string(long(target)) : "");
+    }
+    cutAge_ = 0.0f;
+    if (Follow_Kite* view = View.get()) view->Nudge(kCutNudge, kCutNudgeSeconds);
+    if (engine::AudioSource* snap = Snap_Sound.get()) snap->Play();
+}
+
+void Cut_Effects::PlayerCut() {
+    lossShown_ = true;
+    engine::GameObject* anchor = Player_Anchor.get();
+    engine::GameObject* kite = Player_Kite.get();
+    // Where the rival's string met it, when that rival is still there; else the middle of the string.
+    glm::vec3 meet = (At(anchor) + At(kite)) * 0.5f;
+    if (const Detect_Patch* duel = Duel.get())
+        if (const AI_Kite* rival = duel->AI_Script.get())
+            meet = StringsMeet(At(anchor), At(kite), At(rival->StartPOS.get()), rival->transform().position());
+    const engine::LineRenderer* line = Player_Line.get();
+    const glm::vec4 colour = line ? line->startColor : glm::vec4(1.0f);
+    Snap(anchor, meet, kite, colour);
+    Burst(meet, {1.0f, 0.25f, 0.2f, 1.0f});
+    lossAge_ = 0.0f;
+    cutAge_ = 1e9f;  // the loss has the screen to itself
+    if (Follow_Kite* view = View.get()) view->Nudge(kLossNudge, kLossNudgeSeconds);
+    if (engine::AudioSource* sound = Loss_Sound.get()) sound->Play();
+}
+
+void Cut_Effects::Snap(engine::GameObject* anchor, glm::vec3 at, engine::GameObject* kite, glm::vec4 colour) {
+    const glm::vec3 ends[2][2] = {{At(anchor), at}, {at, At(kite)}};
+    for (int half = 0; half < 2; ++half) {
+        engine::GameObject& o = engine().scene().CreateObject("Cut_String");
+        auto* line = o.AddComponent<engine::LineRenderer>();
+        line->startWidth = line->endWidth = 0.025f;
+        line->startColor = line->endColor = colour;
+        line->SetPosition(0, ends[half][0]);
+        line->SetPosition(1, ends[half][1]);
+        auto* fall = o.AddComponent<Falling_String>();
+        fall->a = ends[half][0];
+        fall->b = ends[half][1];
+        // The anchor keeps its half; the other half goes with the kite.
+        (half == 0 ? fall->Tied_A : fall->Tied_B) = half == 0 ? anchor : kite;
+    }
+}
+
+void Cut_Effects::Burst(glm::vec3 at, glm::vec4 colour) {
+    engine::GameObject& o = engine().scene().CreateObject("Cut_Burst");
+    o.transform().SetPosition(at);
+    auto* burst = o.AddComponent<engine::ParticleSystem>();
+    burst->ownRandom = true;
+    burst->burstCount = 40;
+    burst->speed = 5.0f;
+    burst->size = 0.45f;
+    burst->lifetime = 1.0f;
+    burst->colors = burstColours;
+    burst->colors.push_back(colour);
+    burst->Play();
+    engine().Destroy(&o, kBurstSeconds);
+}
+
+void Cut_Effects::Animate() {
+    const float dt = engine().time().deltaTime();
+    cutAge_ += dt;
+    lossAge_ += dt;
+    Pop(Cut_Callout.get(), cutAge_, calloutSeconds, 0.0f);
+    Pop(Loss_Callout.get(), lossAge_, calloutSeconds + 0.5f, 18.0f);
+    if (engine::Image* flash = Loss_Flash.get()) {
+        const bool on = lossAge_ < kFlashSeconds;
+        flash->gameObject().SetActive(on);
+        if (on) flash->color.a = kFlashAlpha * (1.0f - lossAge_ / kFlashSeconds);
+    }
+}
+
+}  // namespace game

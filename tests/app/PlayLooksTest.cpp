@@ -1,0 +1,148 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/Log.h"
+#include "engine/ProgressStore.h"
+#include "engine/Window.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/UiRenderer.h"
+#include "engine/ui/Widget.h"
+#include "game/common/StoreKeys.h"
+#include "game/flight/Follow_Kite.h"
+#include "game/flight/Kite_Fly.h"
+#include "game/level/PlayArea.h"
+#include "scenes/Scenes.h"
+#include "support/Pilot.h"
+
+namespace {
+
+// The play scene drawn on SDL's offscreen driver at a window size, flown by the pilot. With
+// KITEDUEL_SHOTS set to a folder, each moment looked at is also saved there as a PNG.
+class DrawnPlay {
+public:
+    DrawnPlay(int width, int height, int sky) {
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        store_->SetInt(game::keys::kLevelNo, 40);
+        store_->SetInt("SelectedSKY_ID", sky);
+        engine.Provide<engine::ProgressStore>(store_.get());
+        window_ = &engine.module<engine::Window>();
+        engine.module<engine::TextureCache>();
+        engine.module<engine::TextCache>();
+        engine.module<engine::SceneRenderer>();
+        engine.module<engine::UiRenderer>();
+        ok = window_->Open("looks", width, height, false);
+        engine.SetHeadless(false);
+        scenes::RegisterScenes(engine);
+        engine.LoadScene("Kite_Fly");
+        engine::HeadlessRunner(engine).Frames(1);
+        name_ = std::to_string(width) + "x" + std::to_string(height);
+    }
+    ~DrawnPlay() { window_->Present(); }
+
+    // The colour drawn at a point of the last frame.
+    SDL_Color Pixel(glm::vec2 at) {
+        Uint32 p = 0;
+        const SDL_Rect one{int(at.x), int(at.y), 1, 1};
+        SDL_RenderReadPixels(window_->renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &p, 4);
+        return SDL_Color{Uint8(p >> 16), Uint8(p >> 8), Uint8(p), 255};
+    }
+    // Draws one more frame and keeps it for Pixel (saved when asked for).
+    void Save(const std::string& moment) {
+        window_->Present();
+        engine.SetHeadless(false);  // the pilot's runner flies headless
+        engine.Step(engine::HeadlessRunner::kFrameTime);
+        if (const char* folder = std::getenv("KITEDUEL_SHOTS"))
+            window_->SaveScreenshot(std::string(folder) + "/" + moment + "_" + name_ + ".png");
+    }
+    glm::vec2 CentreOf(const std::string& object) {
+        const float scale = float(window_->height()) / 1080.0f;
+        return engine.Find(object)->GetComponent<engine::Widget>()->CanvasRect().center() * scale;
+    }
+
+    engine::Engine engine{7};
+    bool ok = false;
+
+private:
+    std::unique_ptr<engine::ProgressStore> store_ = engine::ProgressStore::InMemory();
+    engine::Window* window_ = nullptr;
+    std::string name_;
+};
+
+// Flies until `moment` holds after a frame (at most `seconds`); true if it came.
+bool FlyUntil(testsupport::Pilot& pilot, const std::function<bool()>& moment, float seconds) {
+    bool came = false;
+    pilot.everyFrame = [&] { came = came || moment(); };
+    for (float t = 0.0f; t < seconds && !came; t += 0.5f) pilot.Sweep(0.5f);
+    pilot.everyFrame = [] {};
+    return came;
+}
+
+// At 4:3, 16:9 and 21:9: in a duel the rival's mark is drawn red over it; a cut shows its gold
+// call-out; a loss tints the world red and shows its own call-out.
+TEST(PlayLooks, DuelCutAndLossShowOnScreenAtEveryShape) {
+    for (glm::ivec2 size : {glm::ivec2(1440, 1080), glm::ivec2(1920, 1080), glm::ivec2(2520, 1080)}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        DrawnPlay play(size.x, size.y, 0);
+        if (!play.ok) GTEST_SKIP() << "no offscreen window";
+        testsupport::Pilot pilot(play.engine, float(size.x));
+        pilot.SetLength(1200.0f);
+        ASSERT_TRUE(FlyUntil(
+            pilot, [&] { return play.engine.Find("Rival_Mark") != nullptr; }, 60.0f));
+        play.Save("duel");
+        const glm::vec2 mark = play.CentreOf("Rival_Mark");
+        const float radius = 0.5f * play.engine.Find("Rival_Mark")->GetComponent<engine::Widget>()->CanvasRect().w;
+        bool red = false;
+        for (float a = 0.0f; a < 6.3f; a += 0.1f) {
+            const SDL_Color c = play.Pixel(mark + glm::vec2(std::cos(a), std::sin(a)) * radius * 0.81f);
+            red = red || (c.r > 200 && c.g < 90 && c.b < 90);
+        }
+        EXPECT_TRUE(red) << "the rival is ringed in red";
+
+        ASSERT_TRUE(FlyUntil(
+            pilot, [&] { return play.engine.Find("Cut_Callout") != nullptr; }, 30.0f));
+        pilot.Sweep(0.2f);
+        play.Save("cut");
+        EXPECT_NE(play.engine.Find("Cut_Burst"), nullptr) << "a burst where the strings met";
+        EXPECT_NE(play.engine.Find("Cut_String"), nullptr) << "the cut string falls in halves";
+
+        pilot.tapping = false;
+        ASSERT_TRUE(FlyUntil(
+            pilot, [&] { return play.engine.Find("Loss_Callout") != nullptr; }, 60.0f));
+        pilot.Sweep(0.3f);
+        play.Save("loss");
+        const SDL_Color tinted = play.Pixel({size.x * 0.5f, size.y * 0.9f});
+        EXPECT_GT(int(tinted.r), int(tinted.b) + 40) << "the world flashes red";
+    }
+}
+
+// Each sky of the level, and the camera turned well to a side, at the three shapes of screen.
+TEST(PlayLooks, EverySkyAndATurnedCameraAtEveryShape) {
+    for (glm::ivec2 size : {glm::ivec2(1440, 1080), glm::ivec2(1920, 1080), glm::ivec2(2520, 1080)})
+        for (int sky = 0; sky < 4; ++sky) {
+            SCOPED_TRACE(testing::Message() << size.x << "x" << size.y << " sky " << sky);
+            DrawnPlay play(size.x, size.y, sky);
+            if (!play.ok) GTEST_SKIP() << "no offscreen window";
+            engine::HeadlessRunner(play.engine).Frames(30);
+            play.Save("sky" + std::to_string(sky + 1));
+            if (sky != 0) continue;
+            // The kite carried far out to the left and up: the camera turns after it as far as it may.
+            auto* follow = play.engine.Find("Main Camera")->GetComponent<game::Follow_Kite>();
+            play.engine.Find("Player_Kite")->transform().SetPosition({-55.0f, 30.0f, -2.0f});
+            engine::HeadlessRunner(play.engine).Frames(3 * 60);
+            play.Save("turned");
+            const glm::vec2 aim = follow->aim();
+            EXPECT_GT(std::abs(aim.x), 20.0f) << "the camera turned";
+        }
+}
+
+}  // namespace

@@ -53,7 +53,8 @@ Game::Game(const Options& options) : options_(options) {
     auto plan = services::ads::AdPlan::FromArgument(options_.ads, &adsError_);
     ads_ = std::make_unique<DesktopAds>(*engine_, plan.value_or(services::ads::AdPlan()), device_.reachability(), seed);
     ads_->ProvideTo(*engine_);
-    analytics_.ProvideTo(*engine_, path);
+    // The queue and event log sit beside a save file; a save in memory keeps them in memory too.
+    analytics_.ProvideTo(*engine_, store_->persistent() ? store_->path() : std::string());
     clock_ = std::make_unique<services::SystemClock>(services::SystemClock::FromOption(options_.now));
     engine_->Provide<services::DeviceClock>(clock_.get());
     // Drawing happens for windowed runs, and for screenshots even when headless timing is asked for.

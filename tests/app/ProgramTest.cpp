@@ -172,5 +172,14 @@ TEST(Options, ParsesEveryOption) {
     EXPECT_TRUE(ParseOptions({"--screenshot", "Shot.PNG", "--now", "2028-02-29 00:00"}, &error)) << error;
 }
 
+TEST(Program, WithoutAnalyticsKeysTheRunWritesItsEventsToTheLogBesideTheSave) {
+    testsupport::TempDir dir;
+    ASSERT_EQ(RunProgram("--headless --frames 30 --store " + dir.File("p.db")), 0);
+    std::ifstream in(dir.File("analytics-events.jsonl"));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"category\":\"user\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"category\":\"session_end\""), std::string::npos) << "the quit ends the session";
+}
+
 }  // namespace
 }  // namespace app

@@ -179,12 +179,12 @@ private:
                 if (n <= 0) break;
                 pending.append(buffer, size_t(n));
                 NoteRequests(pending);
-                if (::write(server, buffer, size_t(n)) != n) break;
+                if (::send(server, buffer, size_t(n), MSG_NOSIGNAL) != n) break;
             }
             if (fds[1].revents & (POLLIN | POLLHUP)) {
                 const ssize_t n = ::read(server, buffer, sizeof buffer);
                 if (n <= 0) break;
-                if (::write(client, buffer, size_t(n)) != n) break;
+                if (::send(client, buffer, size_t(n), MSG_NOSIGNAL) != n) break;
             }
         }
         ::close(server);

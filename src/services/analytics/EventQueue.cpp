@@ -69,6 +69,14 @@ public:
         }
         return rc_ == SQLITE_DONE;
     }
+    // Ready for the next binding, so one prepared statement serves a whole batch.
+    Statement& Reset() {
+        if (stmt_ != nullptr) {
+            sqlite3_reset(stmt_);
+            rc_ = SQLITE_OK;
+        }
+        return *this;
+    }
     int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
     std::string Text(int column) const {
         const unsigned char* text = sqlite3_column_text(stmt_, column);
@@ -239,9 +247,9 @@ void EventQueue::Remove(const std::vector<int64_t>& ids) {
     std::lock_guard lock(mutex_);
     Exec(db_, "BEGIN");
     size_t removed = 0;
+    Statement del(db_, "DELETE FROM events WHERE id = ?1");
     for (int64_t id : ids) {
-        Statement del(db_, "DELETE FROM events WHERE id = ?1");
-        if (del.Bind(1, id).Done()) removed += size_t(sqlite3_changes(db_));
+        if (del.Reset().Bind(1, id).Done()) removed += size_t(sqlite3_changes(db_));
     }
     if (Exec(db_, "COMMIT") != SQLITE_OK) {
         Exec(db_, "ROLLBACK");

@@ -173,5 +173,28 @@ TEST(AdSandboxProperty, RandomSchedulesKeepTheInvariantsAndPayOneRewardPerWatche
     engine::Log::SetQuiet(false);
 }
 
+// Unit ids go to the network as the scene has them; an empty or malformed one fails there, with the
+// network's own error on the slot's error line, and the game plays on.
+TEST(AdSandboxProperty, EmptyAndMalformedUnitIdsFailAtTheNetworkAndTheGameGoesOn) {
+    SeededRun run(7);
+    engine::HeadlessRunner frames(*run.engine);
+    frames.Frames(1);
+    auto* admob = ADS_GoogleMobileAdsController::instance;
+    ASSERT_NE(admob, nullptr);
+    admob->adUnitId_INST = "";
+    admob->adUnitId_RWD_Video = "ca-app-pub-12/34";
+    engine::Log::Capture log;
+    frames.Seconds(2.0);  // the start-up loads both
+    const std::string invalid = "Code: 1, Domain: com.google.android.gms.ads, Message: Invalid request";
+    EXPECT_EQ(log.Count("Interstitial ad failed to load an ad with error : " + invalid), 1);
+    EXPECT_EQ(log.Count("Rewarded ad failed to load an ad with error : " + invalid), 1);
+    AIO_Ads_Manager::instance->AIO_Show_INS();
+    AIO_Ads_Manager::instance->AIO_Show_RWD();
+    frames.Seconds(1.0);
+    EXPECT_FALSE(run.sandbox->fullScreenUp());
+    EXPECT_EQ(log.Count("Interstitial ad failed to load an ad with error : " + invalid), 2);
+    EXPECT_FALSE(run.engine->applicationPaused());
+}
+
 }  // namespace
 }  // namespace game

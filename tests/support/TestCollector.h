@@ -36,6 +36,7 @@ public:
     TestCollector(std::string gameKey, std::string secret, int port = 0)
         : gameKey_(std::move(gameKey)), secret_(std::move(secret)) {
         server_.Post("/v2/" + gameKey_ + "/init", [this](const httplib::Request& req, httplib::Response& res) {
+            NoteArrival();
             Answer a = Check(req) ? Answer{initStatus.load(), R"({"enabled":true,"server_ts":)" +
                                                                   std::to_string(serverTs.load()) + R"(,"flags":[]})"}
                                   : Answer{401, "{}"};
@@ -44,6 +45,13 @@ public:
             res.set_content(a.body, "application/json");
         });
         server_.Post("/v2/" + gameKey_ + "/events", [this](const httplib::Request& req, httplib::Response& res) {
+            NoteArrival();
+            // Too slow: the answer comes after the client has given up, and nothing was taken.
+            if (const int delay = answerDelayMs; delay > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+                res.status = 503;
+                return;
+            }
             Answer a{401, "{}"};
             const nlohmann::json batch = nlohmann::json::parse(req.body, nullptr, false);
             if (Check(req)) {
@@ -102,6 +110,11 @@ public:
         std::lock_guard lock(mutex_);
         return posts_;
     }
+    // When each request (init or events) reached the collector.
+    std::vector<std::chrono::steady_clock::time_point> arrivals() {
+        std::lock_guard lock(mutex_);
+        return arrivals_;
+    }
     // Waits (up to a few seconds) until the condition holds; false if it never did.
     bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -117,6 +130,8 @@ public:
     std::atomic<long long> serverTs{2000000000};
     std::atomic<int> inits{0};
     std::atomic<int> badSignatures{0};
+    std::atomic<int> answerDelayMs{0};  // each events request waits this long, then gets a 503
+    std::atomic<bool> garbage{false};   // every request is answered with bytes that are not HTTP
 
 private:
     struct Raw {
@@ -157,8 +172,22 @@ private:
         });
     }
 
+    void NoteArrival() {
+        std::lock_guard lock(mutex_);
+        arrivals_.push_back(std::chrono::steady_clock::now());
+    }
+
     // Passes bytes both ways, noting each whole request the client sent before passing it on.
     void Pipe(int client) {
+        if (garbage) {
+            char buffer[4096];
+            if (::read(client, buffer, sizeof buffer) > 0) {
+                static const char kJunk[] = "\x16\x03\x01 not an answer \xff\xfe\r\n\r\n";
+                (void)!::send(client, kJunk, sizeof kJunk - 1, MSG_NOSIGNAL);
+            }
+            ::close(client);
+            return;
+        }
         int server = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -238,6 +267,7 @@ private:
     EventsScript script_;
     std::vector<nlohmann::json> taken_, refused_;
     int posts_ = 0;
+    std::vector<std::chrono::steady_clock::time_point> arrivals_;
 };
 
 }  // namespace testsupport

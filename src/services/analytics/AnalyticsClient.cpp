@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "engine/Log.h"
 #include "services/analytics/CollectorConnection.h"
@@ -80,8 +79,9 @@ void AnalyticsClient::Initialize() {
     if (initialized_) return;
     initialized_ = true;
     if (sending())
-        engine::Log::Info("Analytics: sending to " + options_.settings.collectorUrl + "; " +
-                          std::to_string(queue_->size()) + " events wait in the queue");
+        // The address and keys stay out of the log: they are the build's settings, not the player's.
+        engine::Log::Info("Analytics: sending to the collector; " + std::to_string(queue_->size()) +
+                          " events wait in the queue");
     else
         engine::Log::Info("Analytics: no keys set, nothing is sent; events are written to " +
                           (options_.logPath.empty() ? std::string("no log") : options_.logPath));
@@ -332,37 +332,35 @@ AnalyticsClient::Outcome AnalyticsClient::PostBatch() {
 }
 
 // A 400 names the events it rejected, by their event_uuid: [{"event": {...}, "errors": [...]}, ...].
-// Those are dropped, one error line each; the rest stay for the next batch. An answer that names
-// none cannot say which event is at fault: the batch is halved until the one event is found alone.
+// Those are dropped, one error line each; the rest stay for the next batch. An answer that names none
+// of the batch (garbage from a proxy, say) cannot justify dropping anything: the batch is kept and
+// tried again with back-off.
 AnalyticsClient::Outcome AnalyticsClient::TakeRejections(const std::vector<EventQueue::Row>& rows,
                                                          const std::string& answer) {
-    std::unordered_set<std::string> rejected;
     std::unordered_map<std::string, std::string> reasons;
     const json reply = json::parse(answer, nullptr, false);
     if (reply.is_array())
         for (const json& item : reply) {
             if (!item.is_object() || !item.contains("event") || !item["event"].is_object()) continue;
             const std::string uuid = item["event"].value("event_uuid", "");
-            if (uuid.empty()) continue;
-            rejected.insert(uuid);
-            reasons[uuid] = item.contains("errors") ? Dump(item["errors"]) : "no reason given";
+            if (!uuid.empty()) reasons[uuid] = item.contains("errors") ? Dump(item["errors"]) : "no reason given";
         }
     std::vector<int64_t> drop;
     for (const EventQueue::Row& row : rows) {
         const json event = json::parse(row.body, nullptr, false);
         const std::string uuid = event.is_object() ? event.value("event_uuid", "") : "";
-        const bool alone = rows.size() == 1 && rejected.empty();
-        if (!alone && rejected.count(uuid) == 0) continue;
+        const auto reason = reasons.find(uuid);
+        if (uuid.empty() || reason == reasons.end()) continue;
         drop.push_back(row.id);
-        engine::Log::Error("Analytics: the collector rejected event " + uuid + " (" +
-                           (event.is_object() ? event.value("category", "") + " " +
-                                                    event.value("event_id", event.value("ad_placement", ""))
-                                              : std::string("unreadable")) +
-                           "): " + (alone ? std::string("no reason given") : reasons[uuid]));
+        engine::Log::Error("Analytics: the collector rejected event " + uuid + " (" + event.value("category", "") +
+                           " " + event.value("event_id", event.value("ad_placement", "")) + "): " + reason->second);
     }
     if (drop.empty()) {
-        batchLimit_ = std::max<size_t>(1, rows.size() / 2);
-        return Outcome::kTaken;
+        if (failuresInARow_ == 0)
+            engine::Log::Info(
+                "Analytics: the collector answered 400 without naming an event of the batch; keeping it and "
+                "retrying with back-off");
+        return Outcome::kRetry;
     }
     queue_->Remove(drop);
     counts_.rejected += int(drop.size());

@@ -42,7 +42,6 @@ CollectorConnection::Answer CollectorConnection::Post(const std::string& url, co
     headers = curl_slist_append(headers, "Content-Type: application/json");
     headers = curl_slist_append(headers, "Content-Encoding: gzip");
     headers = curl_slist_append(headers, ("Authorization: " + signature).c_str());
-    char errorText[CURL_ERROR_SIZE] = "";
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
@@ -60,11 +59,11 @@ CollectorConnection::Answer CollectorConnection::Post(const std::string& url, co
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&abort_));
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     const CURLcode rc = curl_easy_perform(curl);
     curl_slist_free_all(headers);
     if (rc != CURLE_OK) {
-        answer.error = *errorText != '\0' ? errorText : curl_easy_strerror(rc);
+        // libcurl's own message names the host and port; the code's text does not.
+        answer.error = curl_easy_strerror(rc);
         answer.body.clear();
         return answer;
     }

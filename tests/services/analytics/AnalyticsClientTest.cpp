@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -22,6 +24,72 @@ constexpr const char* kGameKey = "5c6bcb5402204249437fb5a7a80a4959";
 constexpr const char* kSecret = "16813a12f718bc5c620f56944e1abc3ea13ccbac";
 constexpr int64_t kStart = 1800000000;
 
+// A TLS server on 127.0.0.1 with a self-signed certificate for that address: a client that verifies
+// its peer must end every handshake, and no request reaches it.
+class UntrustedTlsServer {
+public:
+    UntrustedTlsServer() {
+        key_ = EVP_EC_gen("P-256");
+        cert_ = X509_new();
+        ASN1_INTEGER_set(X509_get_serialNumber(cert_), 1);
+        X509_gmtime_adj(X509_getm_notBefore(cert_), -60);
+        X509_gmtime_adj(X509_getm_notAfter(cert_), 3600);
+        X509_set_pubkey(cert_, key_);
+        X509_NAME* name = X509_get_subject_name(cert_);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                                   -1, 0);
+        X509_set_issuer_name(cert_, name);
+        X509_sign(cert_, key_, EVP_sha256());
+        ctx_ = SSL_CTX_new(TLS_server_method());
+        SSL_CTX_use_certificate(ctx_, cert_);
+        SSL_CTX_use_PrivateKey(ctx_, key_);
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(listener_, 8);
+        socklen_t len = sizeof a;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~UntrustedTlsServer() {
+        ::shutdown(listener_, SHUT_RDWR);
+        thread_.join();
+        ::close(listener_);
+        SSL_CTX_free(ctx_);
+        X509_free(cert_);
+        EVP_PKEY_free(key_);
+    }
+    std::string url() const { return "https://127.0.0.1:" + std::to_string(port_); }
+
+    std::atomic<int> handshakesBegun{0};
+    std::atomic<int> requestsRead{0};
+
+private:
+    void Serve() {
+        for (;;) {
+            const int peer = ::accept(listener_, nullptr, nullptr);
+            if (peer < 0) return;
+            ++handshakesBegun;
+            SSL* ssl = SSL_new(ctx_);
+            SSL_set_fd(ssl, peer);
+            char buffer[1024];
+            if (SSL_accept(ssl) == 1 && SSL_read(ssl, buffer, sizeof buffer) > 0) ++requestsRead;
+            SSL_free(ssl);
+            ::close(peer);
+        }
+    }
+
+    EVP_PKEY* key_ = nullptr;
+    X509* cert_ = nullptr;
+    SSL_CTX* ctx_ = nullptr;
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
 class AnalyticsClientTest : public ::testing::Test {
 protected:
     AnalyticsClientTest() { engine::Log::SetQuiet(getenv("ANALYTICS_LOUD") == nullptr); }
@@ -30,7 +98,7 @@ protected:
     AnalyticsClient::Options Options(const std::string& url) {
         AnalyticsClient::Options o;
         o.settings = {kGameKey, kSecret, url, "1.2.3"};
-        o.queuePath = dir.File("analytics-queue.db");
+        o.queuePath = dir.File(queueName);
         o.sendInterval = 20ms;
         o.backoffCap = 150ms;
         o.connectTimeout = 1s;
@@ -44,13 +112,25 @@ protected:
         client->Initialize();
         return client;
     }
+    static TestCollector::EventsScript Always(TestCollector::Answer answer) {
+        return [answer](const json&) { return answer; };
+    }
     static std::vector<std::string> Categories(const std::vector<json>& events) {
         std::vector<std::string> out;
         for (const json& e : events) out.push_back(e.value("category", "?"));
         return out;
     }
 
+    // Neither key nor the collector's address reaches the log.
+    static void ExpectNoSettingsIn(const engine::Log::Capture& log, const std::string& url) {
+        const std::string address = url.substr(url.find("//") + 2);
+        for (const engine::Log::Line& line : log.lines())
+            for (const std::string& secret : {std::string(kGameKey), std::string(kSecret), address})
+                EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+    }
+
     testsupport::TempDir dir;
+    std::string queueName = "analytics-queue.db";
     std::atomic<int64_t> now{kStart};
 };
 
@@ -115,6 +195,7 @@ TEST_F(AnalyticsClientTest, A500KeepsTheBatchAndItIsSentOnceAfterBackOff) {
 
 TEST_F(AnalyticsClientTest, ARefusedConnectionKeepsEventsUntilTheCollectorComesUp) {
     const int port = TestCollector::FreePort();
+    engine::Log::Capture log;
     auto client = Start("http://127.0.0.1:" + std::to_string(port));
     client->AddProgressionEvent(ProgressionStatus::Complete, "LEVEL_1");
     const auto deadline = std::chrono::steady_clock::now() + 10s;
@@ -125,7 +206,22 @@ TEST_F(AnalyticsClientTest, ARefusedConnectionKeepsEventsUntilTheCollectorComesU
     TestCollector collector(kGameKey, kSecret, port);
     ASSERT_TRUE(collector.WaitFor([&] { return collector.taken().size() == 2; }));
     EXPECT_EQ(collector.taken()[1]["event_id"], "Complete:LEVEL_1");
+    EXPECT_EQ(log.Count("retrying with back-off"), 1);
+    ExpectNoSettingsIn(log, collector.url());
     client.reset();  // while the collector is still up to take its session_end
+}
+
+TEST_F(AnalyticsClientTest, ACollectorWhoseCertificateIsNotTrustedIsNeverSentAnything) {
+    UntrustedTlsServer server;
+    auto client = Start(server.url());
+    client->AddProgressionEvent(ProgressionStatus::Complete, "LEVEL_1");
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (client->counts().failures < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_GE(client->counts().failures.load(), 2);
+    EXPECT_GE(server.handshakesBegun.load(), 2);
+    EXPECT_EQ(server.requestsRead.load(), 0) << "the peer was not verified";
+    EXPECT_EQ(client->queued(), 2u) << "kept for a collector that can be trusted";
 }
 
 TEST_F(AnalyticsClientTest, A400DropsOnlyTheRejectedEventsWithOneLineEach) {
@@ -154,27 +250,108 @@ TEST_F(AnalyticsClientTest, A400DropsOnlyTheRejectedEventsWithOneLineEach) {
 }
 
 TEST_F(AnalyticsClientTest, A401StopsSendingForTheSessionAndKeepsTheEvents) {
+    struct Case {
+        const char* what;
+        size_t requests;  // before the refusal stops them
+        std::function<void(TestCollector&, bool refuse)> keys;
+    } cases[] = {
+        {"the init refused", 1, [](TestCollector& c, bool refuse) { c.initStatus = refuse ? 401 : 200; }},
+        {"a batch refused", 2,
+         [](TestCollector& c, bool refuse) {
+             c.Script(refuse ? Always({401, "{}"}) : nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        queueName = std::string(c.what) + ".db";
+        TestCollector collector(kGameKey, kSecret);
+        c.keys(collector, true);
+        engine::Log::Capture log;
+        auto client = Start(collector.url());
+        client->AddProgressionEvent(ProgressionStatus::Complete, "LEVEL_1");
+        ASSERT_TRUE(collector.WaitFor([&] { return collector.arrivals().size() >= c.requests; }));
+        std::this_thread::sleep_for(300ms);  // many send intervals
+        EXPECT_EQ(collector.arrivals().size(), c.requests) << "nothing more is sent this session";
+        EXPECT_EQ(log.Count("refused the keys (401)"), 1);
+        EXPECT_EQ(client->queued(), 2u);
+        ExpectNoSettingsIn(log, collector.url());
+        // A new session tries again.
+        c.keys(collector, false);
+        client->OnBackground();
+        client->OnForeground();
+        ASSERT_TRUE(collector.WaitFor([&] { return collector.taken().size() == 4; }));
+        EXPECT_EQ(Categories(collector.taken()),
+                  (std::vector<std::string>{"user", "progression", "session_end", "user"}));
+    }
+}
+
+// Each fault holds the events back without losing one; once it is mended they all arrive, once each.
+TEST_F(AnalyticsClientTest, EveryFaultKeepsTheEventsUntilTheCollectorTakesThemOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(TestCollector&, bool on)> fault;
+    } cases[] = {
+        {"the init answered 500", [](TestCollector& c, bool on) { c.initStatus = on ? 500 : 200; }},
+        {"answers slower than the total timeout", [](TestCollector& c, bool on) { c.answerDelayMs = on ? 1500 : 0; }},
+        {"bytes that are not HTTP", [](TestCollector& c, bool on) { c.garbage = on; }},
+        {"a 400 that names no event",
+         [](TestCollector& c, bool on) {
+             c.Script(on ? Always({400, "<html>Bad Request</html>"}) : nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        queueName = std::string(c.what) + ".db";
+        TestCollector collector(kGameKey, kSecret);
+        c.fault(collector, true);
+        engine::Log::Capture log;
+        AnalyticsClient::Options o = Options(collector.url());
+        o.totalTimeout = 250ms;
+        AnalyticsClient client(o);
+        client.Initialize();
+        for (int i = 1; i <= 5; ++i)
+            client.AddProgressionEvent(ProgressionStatus::Complete, "LEVEL_" + std::to_string(i));
+        ASSERT_TRUE(collector.WaitFor([&] { return client.counts().failures >= 2; }));
+        EXPECT_TRUE(collector.taken().empty());
+        EXPECT_EQ(client.queued(), 6u);
+        EXPECT_EQ(client.counts().rejected.load(), 0);
+        c.fault(collector, false);
+        ASSERT_TRUE(collector.WaitFor([&] { return client.queued() == 0; }));
+        const std::vector<json> taken = collector.taken();
+        std::set<std::string> uuids;
+        for (const json& e : taken) uuids.insert(e["event_uuid"]);
+        EXPECT_EQ(taken.size(), 6u);
+        EXPECT_EQ(uuids.size(), taken.size()) << "none sent twice";
+        EXPECT_EQ(log.Count("retrying with back-off"), 1) << "one line for a run of failures";
+        ExpectNoSettingsIn(log, collector.url());
+    }
+}
+
+// The waits between tries double from the send interval and stop growing at the cap.
+TEST_F(AnalyticsClientTest, RetriesBackOffExponentiallyUpToTheCap) {
     TestCollector collector(kGameKey, kSecret);
-    collector.Script([](const json&) { return TestCollector::Answer{401, "{}"}; });
-    engine::Log::Capture log;
-    auto client = Start(collector.url());
-    client->AddProgressionEvent(ProgressionStatus::Complete, "LEVEL_1");
-    ASSERT_TRUE(collector.WaitFor([&] { return collector.posts() >= 1; }));
-    std::this_thread::sleep_for(300ms);  // many send intervals
-    EXPECT_EQ(collector.posts(), 1);
-    EXPECT_EQ(log.Count("refused the keys (401)"), 1);
-    EXPECT_EQ(client->queued(), 2u);
-    // A new session tries again.
-    collector.Script(nullptr);
-    client->OnBackground();
-    client->OnForeground();
-    ASSERT_TRUE(collector.WaitFor([&] { return collector.taken().size() == 4; }));
-    EXPECT_EQ(Categories(collector.taken()), (std::vector<std::string>{"user", "progression", "session_end", "user"}));
+    collector.initStatus = 500;
+    AnalyticsClient::Options o = Options(collector.url());
+    o.sendInterval = 20ms;
+    o.backoffCap = 160ms;
+    AnalyticsClient client(o);
+    client.Initialize();
+    ASSERT_TRUE(collector.WaitFor([&] { return collector.arrivals().size() >= 9; }));
+    const auto t = collector.arrivals();
+    auto gap = [&](size_t i) { return std::chrono::duration_cast<std::chrono::milliseconds>(t[i + 1] - t[i]); };
+    const std::chrono::milliseconds expected[] = {40ms, 80ms, 160ms, 160ms, 160ms};
+    for (size_t i = 0; i < std::size(expected); ++i) EXPECT_GE(gap(i), expected[i] - 5ms) << "wait " << i;
+    // Doubling on past the cap would take 10 s over these five waits.
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(t[8] - t[3]), 2000ms);
 }
 
 TEST_F(AnalyticsClientTest, A413HalvesTheBatchUntilItFits) {
     TestCollector collector(kGameKey, kSecret);
-    collector.Script([](const json& batch) {
+    std::mutex sizesMutex;
+    std::vector<size_t> sizes;
+    collector.Script([&](const json& batch) {
+        std::lock_guard lock(sizesMutex);
+        sizes.push_back(batch.size());
         return batch.size() > 3 ? TestCollector::Answer{413, ""} : TestCollector::Answer{};
     });
     AnalyticsClient::Options o = Options(collector.url());
@@ -184,6 +361,8 @@ TEST_F(AnalyticsClientTest, A413HalvesTheBatchUntilItFits) {
     client.Initialize();
     ASSERT_TRUE(collector.WaitFor([&] { return collector.taken().size() == 13; }));
     EXPECT_EQ(collector.taken()[1]["event_id"], "Complete:LEVEL_0") << "oldest first";
+    std::lock_guard lock(sizesMutex);
+    EXPECT_EQ(sizes, (std::vector<size_t>{13, 6, 3, 3, 3, 3, 1})) << "halved at each 413, then kept at what fits";
 }
 
 TEST_F(AnalyticsClientTest, SessionsStartAndEndWithTheAppAndTheirLengths) {

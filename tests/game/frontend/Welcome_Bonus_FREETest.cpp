@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/ui/Text.h"
+#include "game/analytics/GameAnalytics_INIT_Script.h"
 #include "game/common/StoreKeys.h"
 #include "support/Allocations.h"
 #include "support/FakeAnalytics.h"
@@ -139,6 +140,31 @@ TEST_F(DailyBonusTest, BonusClickIsReportedFromTheThirdClaimOn) {
     }
     const auto clicked = testsupport::FakeAnalytics::Ad(services::AdAction::Clicked, "WELCOME_BONUS", "WELCOME_BONUS");
     EXPECT_NE(std::find(analytics.events.begin(), analytics.events.end(), clicked), analytics.events.end());
+}
+
+// From the third claim on the click follows the claim's interstitial request.
+TEST_F(DailyBonusTest, BonusClickFollowsTheInterstitialRequest) {
+    testsupport::FakeAnalytics analytics;
+    engine.Provide<services::Analytics>(&analytics);
+    store->SetInt(keys::kWelcomeBonusCount, 2);
+    ClaimToday();
+    const std::vector<std::string> names = analytics.names();
+    const auto request = std::find(names.begin(), names.end(), "AAA_INS_ADS_CALL");
+    const auto click = std::find(names.begin(), names.end(), "WELCOME_BONUS");
+    ASSERT_NE(click, names.end());
+    EXPECT_LT(request, click) << "the interstitial request comes first";
+}
+
+TEST_F(DailyBonusTest, WithoutTheSenderAClaimSendsNothingAndStillPays) {
+    testsupport::FakeAnalytics analytics;
+    engine.Provide<services::Analytics>(&analytics);
+    tamper = [](engine::Scene& scene) { scene.Find("GameAnalytics")->SetActive(false); };
+    store->SetInt(keys::kWelcomeBonusCount, 2);
+    ClaimToday();
+    ASSERT_EQ(GameAnalytics_INIT_Script::instance, nullptr);
+    EXPECT_TRUE(analytics.events.empty());
+    EXPECT_EQ(store->GetString(keys::kAcceptDay), "Monday");
+    EXPECT_GT(coins(), 0);
 }
 
 // Every day of the cycle pays from the same range, so no day's tile promises more than another's.

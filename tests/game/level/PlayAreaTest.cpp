@@ -433,5 +433,16 @@ TEST_F(PlayAreaTest, CompletionReportsTheLevelJustPlayedBeforeItAdvancesAndALoss
     EXPECT_EQ(store->GetInt(keys::kLevelNo), 8);
 }
 
+TEST_F(PlayAreaTest, WithoutTheSenderACompletionSendsNothingAndStillAdvances) {
+    testsupport::FakeAnalytics analytics;
+    engine.Provide<services::Analytics>(&analytics);
+    store->SetInt(keys::kLevelNo, 7);
+    StartLevel();
+    ASSERT_EQ(GameAnalytics_INIT_Script::instance, nullptr);
+    WinLevel();
+    EXPECT_TRUE(analytics.events.empty());
+    EXPECT_EQ(store->GetInt(keys::kLevelNo), 8);
+}
+
 }  // namespace
 }  // namespace game

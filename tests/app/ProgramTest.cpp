@@ -11,6 +11,7 @@
 
 #include "app/Options.h"
 #include "support/TempDir.h"
+#include "support/TestCollector.h"
 
 namespace app {
 namespace {
@@ -18,15 +19,16 @@ namespace {
 // The game with no display, and a per-user folder of its own so that no run touches the real save.
 // Leak checks are off for the child under the sanitizer build: the GL driver SDL loads and unloads
 // leaves allocations LeakSanitizer cannot attribute to any module.
-std::string ProgramCommand(const std::string& arguments, const testsupport::TempDir& home) {
+std::string ProgramCommand(const std::string& arguments, const testsupport::TempDir& home,
+                           const std::string& environment = "") {
     return "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LSAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME=" +
-           home.path().string() + " " + KITEDUEL_BINARY + " " + arguments + " 2>&1";
+           home.path().string() + " " + environment + " " + KITEDUEL_BINARY + " " + arguments + " 2>&1";
 }
 
 // Runs the game to its end; its exit status, with everything it wrote in *output.
-int RunProgram(const std::string& arguments, std::string* output = nullptr) {
+int RunProgram(const std::string& arguments, std::string* output = nullptr, const std::string& environment = "") {
     testsupport::TempDir home;
-    FILE* pipe = popen(ProgramCommand(arguments, home).c_str(), "r");
+    FILE* pipe = popen(ProgramCommand(arguments, home, environment).c_str(), "r");
     if (pipe == nullptr) return -1;
     std::string text;
     char buffer[4096];
@@ -179,6 +181,26 @@ TEST(Program, WithoutAnalyticsKeysTheRunWritesItsEventsToTheLogBesideTheSave) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("\"category\":\"user\""), std::string::npos) << text;
     EXPECT_NE(text.find("\"category\":\"session_end\""), std::string::npos) << "the quit ends the session";
+}
+
+// Keys and address from the environment: the run sends its session to that collector, signed, writes
+// no local log, and prints neither key nor address.
+TEST(Program, AnalyticsKeysAndAddressFromTheEnvironmentSendTheRunsSession) {
+    const std::string gameKey = "0f1e2d3c4b5a69788796a5b4c3d2e1f0", secret = "b7c6d5e4f3a2b1c0d9e8f7a6b5c4d3e2f1a0b9c8";
+    testsupport::TestCollector collector(gameKey, secret);
+    testsupport::TempDir dir;
+    std::string output;
+    ASSERT_EQ(RunProgram("--headless --frames 30 --store " + dir.File("p.db"), &output,
+                         "KITEDUEL_ANALYTICS_GAME_KEY=" + gameKey + " KITEDUEL_ANALYTICS_SECRET_KEY=" + secret +
+                             " KITEDUEL_ANALYTICS_URL=" + collector.url() + "/"),
+              0);
+    ASSERT_TRUE(collector.WaitFor([&] { return collector.taken().size() >= 2; }));
+    EXPECT_EQ(collector.taken().front()["category"], "user");
+    EXPECT_EQ(collector.taken().back()["category"], "session_end");
+    EXPECT_EQ(collector.badSignatures.load(), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("analytics-events.jsonl")));
+    for (const std::string& setting : {gameKey, secret, collector.url().substr(7)})
+        EXPECT_EQ(output.find(setting), std::string::npos) << setting;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "scenes/KiteFlyLevel.h"
 
+#include <cmath>
 #include <functional>
+#include <glm/trigonometric.hpp>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "game/frontend/ShareApp_Rate_MoreGame.h"
 #include "game/frontend/Sound_Manager.h"
 #include "game/level/PlayArea.h"
+#include "game/level/Scenery_Tint.h"
 #include "game/level/Target_Count.h"
 #include "scenes/AdObjects.h"
 #include "scenes/AnalyticsSender.h"
@@ -33,16 +36,21 @@ constexpr float kTrackVolume = 0.4f;
 
 constexpr glm::vec4 kTitleRed{1.0f, 0.42f, 0.36f, 1.0f};
 
-// ---- Scenery: the player's rooftop, its parapet, and a skyline far off. Heights in world units.
+// ---- Scenery: the player's rooftop, its parapet all round, and a skyline all round far off. The
+// camera turns up to 60 degrees to a side and a 21:9 view is some 107 degrees wide, so the scenery
+// has no edge in any direction the camera can look. Heights in world units.
 constexpr float kRoofY = -2.5f;  // two units below the camera's eye
 // Small tiles: each is drawn flat on screen, and big ones would bend the floor pattern near the eye.
 constexpr float kRoofTile = 4.0f;  // one ground texture per tile
-constexpr int kRoofColumns = 12, kRoofRows = 8;
-constexpr float kRoofNearZ = -5.0f;  // in front of the camera, under the bottom of the view
+constexpr int kRoofColumns = 12, kRoofRows = 12;
+constexpr float kRoofNearZ = -21.0f;  // behind the camera too: a turned camera sees behind it
 constexpr float kParapetHeight = 1.2f;
-constexpr float kSkylineZ = 143.5f;               // about 150 units from the camera
-constexpr glm::vec2 kSkylineSize{170.0f, 42.5f};  // from 3 degrees below the eye to 13 above
-constexpr float kSkylineBottomY = -8.4f;          // just behind the parapet's top
+// The skyline: panels round the camera, each as far off and as tall as the one straight ahead was.
+constexpr glm::vec2 kSkylineCentre{0.0f, -6.5f};  // under the camera (x, z)
+constexpr float kSkylineDistance = 150.0f;
+constexpr int kSkylinePanels = 8;
+constexpr float kSkylineHeight = 42.5f;   // from 3 degrees below the eye to 13 above
+constexpr float kSkylineBottomY = -8.4f;  // just behind the parapet's top
 
 std::string EnvFile(int n, const char* part) { return "env/env_" + std::to_string(n) + "_" + part + ".png"; }
 
@@ -57,24 +65,37 @@ void Quad(engine::Scene& scene, engine::GameObject& parent, const std::string& n
     r->isStatic = true;
 }
 
-engine::GameObject& Environment(engine::Scene& scene, engine::GameObject* world, int n, glm::vec4 wallTint) {
+engine::GameObject& Environment(engine::Scene& scene, engine::GameObject* world, int n, glm::vec4 wallTint,
+                                std::vector<engine::MaterialRef>& lit) {
     engine::GameObject& envi = scene.CreateObject("Environment_" + std::to_string(n), world);
     auto ground = engine::Material::Make("Env_" + std::to_string(n) + "_Ground", EnvFile(n, "ground"));
     auto wall = engine::Material::Make("Env_" + std::to_string(n) + "_Wall", EnvFile(n, "ground"), wallTint);
     auto skyline = engine::Material::Make("Env_" + std::to_string(n) + "_Skyline", EnvFile(n, "backdrop"));
+    lit.insert(lit.end(), {ground, wall, skyline});
     for (int x = 0; x < kRoofColumns; ++x)
         for (int z = 0; z < kRoofRows; ++z) {
             const glm::vec3 at{(x - (kRoofColumns - 1) * 0.5f) * kRoofTile, kRoofY,
                                kRoofNearZ + (z + 0.5f) * kRoofTile};
             Quad(scene, envi, "Roof_Tile", ground, at, {90.0f, 0.0f, 0.0f}, {kRoofTile, kRoofTile});
         }
-    const float roofWidth = kRoofColumns * kRoofTile;
-    const float farZ = kRoofNearZ + kRoofRows * kRoofTile;
-    Quad(scene, envi, "Parapet", wall, {0.0f, kRoofY + kParapetHeight * 0.5f, farZ}, {0.0f, 0.0f, 0.0f},
-         {roofWidth, kParapetHeight});
-    for (int i = -1; i <= 1; ++i)
-        Quad(scene, envi, "Skyline", skyline, {i * kSkylineSize.x, kSkylineBottomY + kSkylineSize.y * 0.5f, kSkylineZ},
-             {0.0f, 0.0f, 0.0f}, kSkylineSize);
+    const float halfWidth = kRoofColumns * kRoofTile * 0.5f, depth = kRoofRows * kRoofTile;
+    const float farZ = kRoofNearZ + depth, midZ = kRoofNearZ + depth * 0.5f;
+    const float wallY = kRoofY + kParapetHeight * 0.5f;
+    Quad(scene, envi, "Parapet", wall, {0.0f, wallY, farZ}, {0.0f, 0.0f, 0.0f}, {2 * halfWidth, kParapetHeight});
+    Quad(scene, envi, "Parapet", wall, {0.0f, wallY, kRoofNearZ}, {0.0f, 180.0f, 0.0f},
+         {2 * halfWidth, kParapetHeight});
+    Quad(scene, envi, "Parapet", wall, {-halfWidth, wallY, midZ}, {0.0f, 270.0f, 0.0f}, {depth, kParapetHeight});
+    Quad(scene, envi, "Parapet", wall, {halfWidth, wallY, midZ}, {0.0f, 90.0f, 0.0f}, {depth, kParapetHeight});
+    // Panels meeting edge to edge round the camera, each facing it.
+    const float step = 360.0f / kSkylinePanels;
+    const float width = 2.0f * kSkylineDistance * std::tan(glm::radians(step * 0.5f));
+    for (int i = 0; i < kSkylinePanels; ++i) {
+        const float yaw = step * float(i);
+        const glm::vec3 at{kSkylineCentre.x + kSkylineDistance * std::sin(glm::radians(yaw)),
+                           kSkylineBottomY + kSkylineHeight * 0.5f,
+                           kSkylineCentre.y + kSkylineDistance * std::cos(glm::radians(yaw))};
+        Quad(scene, envi, "Skyline", skyline, at, {0.0f, yaw, 0.0f}, {width, kSkylineHeight});
+    }
     return envi;
 }
 
@@ -93,14 +114,21 @@ void AddScenery(engine::Scene& scene, const KiteFlyObjects& flight, game::PlayAr
     AddRooftops(scene, flight);
     const glm::vec4 wallTints[kEnvironments] = {
         {0.75f, 0.6f, 0.55f, 1.0f}, {0.7f, 0.8f, 0.65f, 1.0f}, {0.9f, 0.75f, 0.55f, 1.0f}};
+    auto* tint = flight.world->AddComponent<game::Scenery_Tint>();
     for (int n = 1; n <= kEnvironments; ++n) {
-        engine::GameObject& envi = Environment(scene, flight.world, n, wallTints[n - 1]);
+        engine::GameObject& envi = Environment(scene, flight.world, n, wallTints[n - 1], tint->Scenery);
         // The scene shows the first; the level start shows the stored one instead.
         envi.SetActive(n == 1);
         area.All_Envi.push_back(&envi);
     }
-    for (int n = 1; n <= kSkies; ++n)
-        area.Sky.push_back(engine::Material::Make("Sky_" + std::to_string(n), "sky/sky_" + std::to_string(n) + ".png"));
+    // Morning, golden evening, dusk, storm: the scenery is lit to match.
+    const glm::vec4 light[kSkies] = {
+        {1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.84f, 0.66f, 1.0f}, {0.55f, 0.52f, 0.76f, 1.0f}, {0.56f, 0.66f, 0.68f, 1.0f}};
+    for (int n = 1; n <= kSkies; ++n) {
+        const std::string file = "sky/sky_" + std::to_string(n) + ".png";
+        area.Sky.push_back(engine::Material::Make("Sky_" + std::to_string(n), file));
+        tint->Tints.push_back({file, light[n - 1]});
+    }
 }
 
 void AddAudio(engine::Scene& scene, game::PlayArea& area) {

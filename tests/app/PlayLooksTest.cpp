@@ -1,15 +1,20 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
+#include "engine/Material.h"
 #include "engine/ProgressStore.h"
 #include "engine/Window.h"
 #include "engine/render/SceneRenderer.h"
@@ -63,6 +68,13 @@ public:
         engine.Step(engine::HeadlessRunner::kFrameTime);
         if (const char* folder = std::getenv("KITEDUEL_SHOTS"))
             window_->SaveScreenshot(std::string(folder) + "/" + moment + "_" + name_ + ".png");
+    }
+    // The whole last frame, ARGB.
+    std::vector<Uint32> Frame() {
+        std::vector<Uint32> pixels(size_t(window_->width()) * size_t(window_->height()));
+        SDL_RenderReadPixels(window_->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                             window_->width() * 4);
+        return pixels;
     }
     glm::vec2 CentreOf(const std::string& object) {
         const float scale = float(window_->height()) / 1080.0f;
@@ -126,7 +138,9 @@ TEST(PlayLooks, DuelCutAndLossShowOnScreenAtEveryShape) {
 }
 
 // Each sky of the level, and the camera turned well to a side, at the three shapes of screen.
+// The scenery is lit for each sky: an evening warmer than the day, dusk darker and bluer, a storm darker.
 TEST(PlayLooks, EverySkyAndATurnedCameraAtEveryShape) {
+    float dayBright = 0.0f, dayWarm = 0.0f;
     for (glm::ivec2 size : {glm::ivec2(1440, 1080), glm::ivec2(1920, 1080), glm::ivec2(2520, 1080)})
         for (int sky = 0; sky < 4; ++sky) {
             SCOPED_TRACE(testing::Message() << size.x << "x" << size.y << " sky " << sky);
@@ -134,7 +148,26 @@ TEST(PlayLooks, EverySkyAndATurnedCameraAtEveryShape) {
             if (!play.ok) GTEST_SKIP() << "no offscreen window";
             engine::HeadlessRunner(play.engine).Frames(30);
             play.Save("sky" + std::to_string(sky + 1));
+            // The roof before the player's feet, left of the string, lit for the sky.
+            glm::vec3 roof{0.0f};
+            for (int y = int(size.y * 0.93f); y < size.y; y += 4)
+                for (int x = int(size.x * 0.42f); x < int(size.x * 0.48f); x += 4) {
+                    const SDL_Color c = play.Pixel({float(x), float(y)});
+                    roof += glm::vec3(c.r, c.g, c.b);
+                }
+            const float bright = roof.r + roof.g + roof.b, warm = roof.r / roof.b;
+            if (sky == 1) {
+                EXPECT_GT(warm, dayWarm * 1.15f) << "an evening is warmer";
+            }
+            if (sky == 2) {
+                EXPECT_LT(bright, dayBright * 0.75f) << "dusk is darker";
+                EXPECT_LT(warm, dayWarm * 0.8f) << "… and bluer";
+            }
+            if (sky == 3) {
+                EXPECT_LT(bright, dayBright * 0.85f) << "a storm is darker";
+            }
             if (sky != 0) continue;
+            dayBright = bright, dayWarm = warm;
             // The kite carried far out to the left and up: the camera turns after it as far as it may.
             auto* follow = play.engine.Find("Main Camera")->GetComponent<game::Follow_Kite>();
             play.engine.Find("Player_Kite")->transform().SetPosition({-55.0f, 30.0f, -2.0f});
@@ -143,6 +176,47 @@ TEST(PlayLooks, EverySkyAndATurnedCameraAtEveryShape) {
             const glm::vec2 aim = follow->aim();
             EXPECT_GT(std::abs(aim.x), 20.0f) << "the camera turned";
         }
+}
+
+// The camera turned as far as it may each way (and a cut's nudge beyond), at 4:3, 16:9 and 21:9:
+// wherever the view looks below the horizon it sees scenery, never the sky (a plain green here)
+// through a gap or past an end of the scenery. Above it the sky shows between the skyline's towers.
+TEST(PlayLooks, SceneryHasNoEdgeWhereverTheCameraLooks) {
+    constexpr float kNudge = 5.0f;  // more than any cut or loss shakes the view
+    for (glm::ivec2 size : {glm::ivec2(1440, 1080), glm::ivec2(1920, 1080), glm::ivec2(2520, 1080)}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        DrawnPlay play(size.x, size.y, 0);
+        if (!play.ok) GTEST_SKIP() << "no offscreen window";
+        engine::HeadlessRunner(play.engine).Frames(2);
+        engine::GameObject* camera = play.engine.Find("Main Camera");
+        auto* follow = camera->GetComponent<game::Follow_Kite>();
+        follow->SetEnabled(false);
+        play.engine.renderSettings().skybox = engine::Material::Make("Green", "", {0.0f, 1.0f, 0.0f, 1.0f});
+        const float fov = camera->GetComponent<engine::Camera>()->fieldOfView;
+        const float focal = 0.5f * float(size.y) / std::tan(glm::radians(fov * 0.5f));
+        const glm::vec2 lo = follow->rest - glm::vec2(follow->reach.x + kNudge, kNudge);
+        const glm::vec2 hi = follow->rest + follow->reach + glm::vec2(kNudge);
+        for (float yaw : {lo.x, lo.x * 0.5f, 0.0f, hi.x * 0.5f, hi.x})
+            for (float pitch : {lo.y, 0.5f * (lo.y + hi.y), hi.y}) {
+                SCOPED_TRACE(testing::Message() << "yaw " << yaw << " pitch " << pitch);
+                camera->transform().SetEulerAngles({360.0f - pitch, std::fmod(360.0f + yaw, 360.0f), 0.0f});
+                play.Save("edges");
+                const std::vector<Uint32> frame = play.Frame();
+                const glm::quat turn = camera->transform().rotation();
+                int gaps = 0;
+                for (int y = 0; y < size.y; y += 6)
+                    for (int x = 0; x < size.x; x += 6) {
+                        const glm::vec3 ray =
+                            turn * glm::vec3((x - 0.5f * size.x) / focal, (0.5f * size.y - y) / focal, 1.0f);
+                        const float up = glm::degrees(std::atan2(ray.y, std::hypot(ray.x, ray.z)));
+                        const Uint32 p = frame[size_t(y) * size_t(size.x) + size_t(x)];
+                        const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+                        // The sky's green, dimmed or not by whatever panel is up.
+                        if (up < 0.0f && g > 40 && g > 3 * (r + b) && gaps++ < 3)
+                            ADD_FAILURE() << "sky seen at " << x << "," << y << ", " << up << " degrees up";
+                    }
+            }
+    }
 }
 
 }  // namespace

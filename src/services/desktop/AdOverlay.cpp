@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Window.h"
@@ -159,13 +160,24 @@ const AdSandbox::Placement* AdOverlay::PlacementAt(glm::vec2 point) const {
     const auto& placements = s->placements();
     // Later placements are drawn on top: test them first.
     for (auto it = placements.rbegin(); it != placements.rend(); ++it)
-        if (it->visible && AdSandbox::PlacementRect(*it, CanvasSize()).Contains(point)) return &*it;
+        if (it->visible && std::ranges::find(placementsSeen_, it->id) != placementsSeen_.end() &&
+            AdSandbox::PlacementRect(*it, CanvasSize()).Contains(point))
+            return &*it;
     return nullptr;
 }
 
 bool AdOverlay::Covers(glm::vec2 point) const {
     const AdSandbox* s = sandbox();
-    return s && (s->fullScreenUp() || PlacementAt(point) != nullptr);
+    return s && ((fullScreenSeen_ && s->fullScreenUp()) || PlacementAt(point) != nullptr);
+}
+
+void AdOverlay::EndOfFrame() {
+    const AdSandbox* s = sandbox();
+    fullScreenSeen_ = s && s->fullScreenUp();
+    placementsSeen_.clear();
+    if (!s) return;
+    for (const auto& p : s->placements())
+        if (p.visible) placementsSeen_.push_back(p.id);
 }
 
 void AdOverlay::PlatformEvents() {
@@ -174,6 +186,7 @@ void AdOverlay::PlatformEvents() {
     const engine::Input& input = engine_.input();
     const engine::Ui& ui = engine_.module<engine::Ui>();
     if (s->fullScreenUp()) {
+        if (!fullScreenSeen_) return;
         // The phone's back key: nothing until the ad may close, then it closes.
         if (input.backPressed()) s->BackKey();
         for (const engine::Pointer& pointer : input.pointers()) {

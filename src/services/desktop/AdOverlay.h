@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/ui/Widget.h"
@@ -19,6 +20,7 @@ public:
     ~AdOverlay() override;
 
     void PlatformEvents() override;
+    void EndOfFrame() override;
     void Render() override;
 
     // Layout in canvas units on a canvas of that size, for the input and the drawing alike.
@@ -31,6 +33,10 @@ private:
     const ads::AdSandbox::Placement* PlacementAt(glm::vec2 canvasPoint) const;
 
     engine::Engine& engine_;
+    // What was on the screen when the frame ended: a touch can only land on an ad the player saw, never
+    // on one that the same touch's button has just put up.
+    bool fullScreenSeen_ = false;
+    std::vector<int> placementsSeen_;
 };
 
 }  // namespace services

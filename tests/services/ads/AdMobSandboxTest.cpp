@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Ui.h"
@@ -206,6 +209,46 @@ TEST(AdOverlay, ABannerTapIsTheBannersAndNotTheButtonsBeneathIt) {
     f.Tap({1500.0f, 900.0f});
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(pressed, 1) << "beside the banner the game's button works";
+}
+
+// A quick tap (down and up within one frame) on a game button that puts an ad up where the finger is:
+// the tap was the button's, so the ad hears no click; the next tap is the ad's.
+TEST(AdOverlay, TheTapThatPutsAnAdUpIsNotAClickOnIt) {
+    OverlayFixture f;
+    std::shared_ptr<NativeOverlayAd> native;
+    f.admob.LoadNativeOverlay(kNativeUnit, {}, {}, [&](auto loaded, auto*) { native = loaded; });
+    auto interstitial = f.LoadedInterstitial();
+    ASSERT_TRUE(native);
+    f.Record(*interstitial);
+    int nativeClicks = 0;
+    native->OnAdClicked = [&] { ++nativeClicks; };
+    native->RenderTemplate(NativeTemplateStyle{"medium"}, AdSize{768, 750}, 0, 0);
+
+    auto& button = *f.engine.scene().CreateObject("Pause").AddComponent<engine::Button>();
+    button.anchor = button.pivot = {0.0f, 0.0f};
+    button.size = {200.0f, 200.0f};
+    std::function<void()> next = [&] { native->Show(); };
+    button.onClick.push_back([&] { next(); });
+    const glm::vec2 at{100.0f, 100.0f};
+    auto quickTap = [&] {
+        f.engine.input().PointerDown(1, at);
+        f.engine.input().PointerUp(1, at);
+        f.run.Frames(2);
+    };
+    quickTap();
+    ASSERT_TRUE(OnlyPlacement(f).visible);
+    EXPECT_EQ(nativeClicks, 0);
+    quickTap();
+    EXPECT_EQ(nativeClicks, 1) << "the panel was on the screen for this one";
+
+    native->Hide();
+    next = [&] { interstitial->Show(); };
+    f.run.Frames(1);
+    quickTap();
+    ASSERT_TRUE(f.sandbox.fullScreenUp());
+    EXPECT_EQ(std::count(f.events.begin(), f.events.end(), "clicked"), 0);
+    quickTap();
+    EXPECT_EQ(std::count(f.events.begin(), f.events.end(), "clicked"), 1);
 }
 
 }  // namespace

@@ -174,7 +174,9 @@ engine::Button& WideButton(engine::Scene& scene, engine::GameObject* parent, con
 
 engine::GameObject& PanelBox(engine::Scene& scene, engine::GameObject& layer, const std::string& name, glm::vec2 size,
                              const std::string& title, glm::vec4 titleColor) {
-    engine::Image& box = ui::Picture(scene, &layer, name, "ui/panel.png", {{0.5f, 0.5f}, {0.0f, 0.0f}, size});
+    // Every panel of the level comes up with the native overlay ad beside it.
+    engine::Image& box =
+        ui::Picture(scene, &layer, name, "ui/panel.png", {{0.5f, 0.5f}, {kBesideNativeAd, 0.0f}, size});
     box.raycastTarget = true;
     ui::Label(scene, &box.gameObject(), name + "_Title", title, {{0.5f, 0.0f}, {0.0f, 95.0f}, {size.x - 80.0f, 110.0f}},
               72.0f, titleColor);
@@ -276,7 +278,8 @@ void AddRateDialog(engine::Scene& scene, engine::GameObject& canvas, game::PlayA
     auto* store = layer.AddComponent<game::ShareApp_Rate_MoreGame>();
     // It opens over the level-complete panel: as big, so none of that panel's title shows round its edge.
     // A second layer of the (slightly see-through) panel under it, so the panel beneath does not show through.
-    ui::Picture(scene, &layer, "Rate_Box_Backing", "ui/panel.png", {{0.5f, 0.5f}, {0.0f, 0.0f}, {960.0f, 740.0f}});
+    ui::Picture(scene, &layer, "Rate_Box_Backing", "ui/panel.png",
+                {{0.5f, 0.5f}, {kBesideNativeAd, 0.0f}, {960.0f, 740.0f}});
     engine::GameObject& box = PanelBox(scene, layer, "Rate_Box", {960.0f, 740.0f}, "LOVE THE GAME?", ui::kGold);
     ui::Label(scene, &box, "Rate_Text", "Tell us with five stars!", {{0.5f, 0.0f}, {0.0f, 230.0f}, {860.0f, 70.0f}},
               50.0f);

@@ -23,6 +23,13 @@ constexpr int64_t kAliveNoteSeconds = 10;
 
 std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
+// "<uuid> (<category> <event id or placement>)": enough to find an event, whatever its size.
+std::string Describe(const json& event) {
+    if (!event.is_object()) return "(unreadable)";
+    return event.value("event_uuid", "") + " (" + event.value("category", "") + " " +
+           event.value("event_id", event.value("ad_placement", "")) + ")";
+}
+
 int64_t ParseInt(const std::string& text) {
     const json value = json::parse(text, nullptr, false);
     return value.is_number_integer() ? value.get<int64_t>() : 0;
@@ -318,10 +325,12 @@ AnalyticsClient::Outcome AnalyticsClient::PostBatch() {
                                   std::to_string(batchLimit_) + " events at a time");
                 return Outcome::kTaken;
             }
-            engine::Log::Error("Analytics: the collector finds one event too large; dropped it: " + rows[0].body);
-            queue_->Remove({rows[0].id});
-            ++counts_.rejected;
-            return Outcome::kTaken;
+            // No event of ours is near a real size limit: whoever says so of one alone is not the
+            // collector speaking, and the event waits for one that is.
+            if (failuresInARow_ == 0)
+                engine::Log::Info("Analytics: event " + Describe(json::parse(rows[0].body, nullptr, false)) +
+                                  " alone was answered 413; keeping it and retrying with back-off");
+            return Outcome::kRetry;
         default:
             if (failuresInARow_ == 0)
                 engine::Log::Info("Analytics: the collector did not take a batch (" +
@@ -352,8 +361,7 @@ AnalyticsClient::Outcome AnalyticsClient::TakeRejections(const std::vector<Event
         const auto reason = reasons.find(uuid);
         if (uuid.empty() || reason == reasons.end()) continue;
         drop.push_back(row.id);
-        engine::Log::Error("Analytics: the collector rejected event " + uuid + " (" + event.value("category", "") +
-                           " " + event.value("event_id", event.value("ad_placement", "")) + "): " + reason->second);
+        engine::Log::Error("Analytics: the collector rejected event " + Describe(event) + ": " + reason->second);
     }
     if (drop.empty()) {
         if (failuresInARow_ == 0)

@@ -298,6 +298,10 @@ TEST_F(AnalyticsClientTest, EveryFaultKeepsTheEventsUntilTheCollectorTakesThemOn
          [](TestCollector& c, bool on) {
              c.Script(on ? Always({400, "<html>Bad Request</html>"}) : nullptr);
          }},
+        {"a 413 for every batch, however small",
+         [](TestCollector& c, bool on) {
+             c.Script(on ? Always({413, ""}) : nullptr);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -55,6 +55,14 @@ TEST(EventQueue, AFileThatIsNotAQueueIsMovedAsideAndAFreshOneStarts) {
     } cases[] = {
         {"garbage bytes", [](const std::string& p) { std::ofstream(p) << std::string(4096, 'x'); }},
         {"the save store", [](const std::string& p) { engine::ProgressStore::Open(p)->SetInt("M_LEVEL_NO", 3); }},
+        {"a queue cut short",
+         [](const std::string& p) {
+             {
+                 auto q = EventQueue::Open(p, {});
+                 for (int i = 0; i < 2000; ++i) q->Add(i, std::string(200, 'e'));
+             }
+             std::filesystem::resize_file(p, std::filesystem::file_size(p) / 2);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

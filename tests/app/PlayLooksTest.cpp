@@ -31,12 +31,14 @@
 
 namespace {
 
-// The play scene drawn on SDL's offscreen driver at a window size, flown by the pilot. With
+// The play scene drawn in software at a window size, flown by the pilot. With
 // KITEDUEL_SHOTS set to a folder, each moment looked at is also saved there as a PNG.
 class DrawnPlay {
 public:
     DrawnPlay(int width, int height, int sky) {
-        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // The dummy driver's software renderer draws the same frames; a GL context per window
+        // (the offscreen driver) leaks inside the system's GL driver, which the sanitizer build reports.
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         store_->SetInt(game::keys::kLevelNo, 40);
         store_->SetInt("SelectedSKY_ID", sky);
         engine.Provide<engine::ProgressStore>(store_.get());

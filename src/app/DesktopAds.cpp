@@ -14,6 +14,9 @@ DesktopAds::DesktopAds(engine::Engine& engine, services::ads::AdPlan plan, const
 void DesktopAds::ProvideTo(engine::Engine& engine) {
     engine.Provide<services::ads::AdSandbox>(&sandbox_);
     engine.Provide<services::admob::MobileAds>(&admob_);
+    engine.Provide<services::max::MaxSdk>(&max_);
+    engine.Provide<services::ironsource::IronSource>(&ironSource_);
+    engine.Provide<services::orvo::OrvoAds>(&orvo_);
 }
 
 }  // namespace app

@@ -223,8 +223,10 @@ void AdOverlay::Render() {
         const Rect r = AdSandbox::PlacementRect(p, canvas);
         if (p.format == AdFormat::NativeOverlay)
             DrawNative(paint, p, r);
-        else
+        else {
+            if (p.background) paint.Fill(Rect{0.0f, r.y, canvas.x, r.h}, *p.background);
             DrawBanner(paint, p, r);
+        }
     }
     if (full) DrawFullScreen(paint, *s, canvas);
     paint.batch.Flush();

@@ -29,10 +29,10 @@ namespace services::ads {
 //   - ShowFullScreen(ad): Shown, or AlreadyShowing / Failed for the network to report as its error;
 //   - AddPlacement / placement(id): a banner strip or native panel, shown and hidden by the network.
 //
-// Adding a network: its client interface in services/ads/<network>/ shaped like its SDK; a sandbox
-// class that implements it on this core (see admob/AdMobSandbox.cpp: its codes, validity of unit ids,
-// event names and order, which corner its banner takes); its plan name is already in AdPlan::kNetworks;
-// one member in app/DesktopAds that provides it to the engine. The overlay draws whatever is here.
+// The networks: admob/AdMobSandbox, max/MaxSandbox, ironsource/IronSourceSandbox, orvo/OrvoAdsSandbox,
+// each with its codes, validity of unit ids, event names and order, and which corner its banner takes;
+// sandbox/SandboxSlots holds the per-unit bookkeeping the last three share. app/DesktopAds provides
+// them to the engine. The overlay draws whatever is here.
 class AdSandbox {
 public:
     enum class LoadOutcome { Filled, NoFill, Offline, InvalidRequest, InternalError };
@@ -63,7 +63,8 @@ public:
         glm::vec2 size{320.0f, 50.0f};
         std::string templateId;  // native: "small" or "medium"
         bool visible = false;
-        int creative = 0;  // which test creative: changes with each loaded ad
+        int creative = 0;                     // which test creative: changes with each loaded ad
+        std::optional<glm::vec4> background;  // a banner's colour across the screen's width behind it
         std::function<void()> onClicked;
     };
 

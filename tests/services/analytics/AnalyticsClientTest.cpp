@@ -331,6 +331,20 @@ TEST_F(AnalyticsClientTest, EveryFaultKeepsTheEventsUntilTheCollectorTakesThemOn
     }
 }
 
+// While a post hangs on the collector, every call of the game returns: none waits for the answer.
+TEST_F(AnalyticsClientTest, TheGamesCallsReturnWhileAPostHangs) {
+    TestCollector collector(kGameKey, kSecret);
+    collector.answerDelayMs = 1000;
+    auto client = Start(collector.url());
+    ASSERT_TRUE(collector.WaitFor([&] { return collector.arrivals().size() == 2; })) << "init, then a batch";
+    for (int i = 0; i < 50; ++i) client->AddAdEvent(AdAction::Show, AdType::Banner, "AAA_INS_ADS_CALL", "P");
+    client->OnBackground();
+    client->OnForeground();
+    EXPECT_EQ(client->counts().failures.load(), 0) << "the hanging post has not been answered yet";
+    EXPECT_EQ(client->queued(), 53u) << "user, 50 adds, session_end, user";
+    collector.answerDelayMs = 0;
+}
+
 // The waits between tries double from the send interval and stop growing at the cap.
 TEST_F(AnalyticsClientTest, RetriesBackOffExponentiallyUpToTheCap) {
     TestCollector collector(kGameKey, kSecret);

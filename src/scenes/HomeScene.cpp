@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "engine/Animation.h"
@@ -19,6 +20,7 @@
 #include "game/frontend/HomeScreen.h"
 #include "game/frontend/Key_Shortcuts.h"
 #include "game/frontend/Kite_Tether.h"
+#include "game/frontend/Prize_Celebration.h"
 #include "game/frontend/ShareApp_Rate_MoreGame.h"
 #include "game/frontend/Welcome_Bonus_FREE.h"
 #include "scenes/AdObjects.h"
@@ -44,6 +46,20 @@ std::vector<int> KitePrices(int kites) {
     std::vector<int> prices;
     for (int k = 1; k <= kites; ++k) prices.push_back(KitePrice(k));
     return prices;
+}
+
+std::vector<std::string> KiteNames(int kites) {
+    static const char* const kPatterns[] = {"Classic", "Twin",    "Fighter", "Checker",  "Bullseye",
+                                            "Gem",     "Stripes", "Arrow",   "Crescent", "Sunburst",
+                                            "Polka",   "Ripple",  "Eye",     "Sash",     "Peak"};
+    static const char* const kRounds[] = {"Sky", "Monsoon", "Tiger", "Royal"};
+    constexpr int kPatternCount = int(std::size(kPatterns));
+    std::vector<std::string> names;
+    for (int k = 1; k <= kites; ++k) {
+        const int round = ((k - 1) / kPatternCount) % int(std::size(kRounds));
+        names.push_back(std::string(kRounds[round]) + " " + kPatterns[(k - 1) % kPatternCount]);
+    }
+    return names;
 }
 
 namespace {
@@ -215,6 +231,8 @@ void AddGarage(Scene& scene, HomeParts& parts) {
     home->Lock_Icon = &AddImage(scene, "Lock_Icon", &frame.gameObject(),
                                 {{1.0f, 0.0f}, {-20.0f, 20.0f}, {96.0f, 96.0f}}, "ui/icon_lock.png")
                            .gameObject();
+    home->Kite_Name_TXT = &AddText(scene, "Kite_Name", &frame.gameObject(),
+                                   {{0.5f, 0.0f}, {0.0f, 12.0f}, {520.0f, 60.0f}}, "", 48.0f, ui::kGold);
     home->Current_Total_Kite_TXT = &AddText(scene, "Kite_Counter", &frame.gameObject(),
                                             {{0.5f, 1.0f}, {0.0f, -12.0f}, {300.0f, 60.0f}}, "1/60", 44.0f);
 
@@ -413,7 +431,17 @@ void AddWheel(Scene& scene, HomeParts& parts) {
                                     {{0.0f, 0.0f}, {40.0f, 40.0f}, {120.0f, 120.0f}}, "ui/button_round.png", kTeal, "",
                                     "ui/icon_home.png", Both(Show(&panel, false), Show(parts.homePanel, true)))
                               .gameObject();
-    wheel->Coin_Particle = &AddBurst(scene, "Wheel_Burst", &disc.gameObject(), {0.0f, 0.0f});
+    // The prize is celebrated: coins burst from the pointer and the prize pops up over the wheel.
+    engine::ParticleSystem& burst = AddBurst(scene, "Wheel_Burst", &panel, {-300.0f, -290.0f});
+    burst.burstCount = 120;
+    wheel->Coin_Particle = &burst;
+    auto* party = panel.AddComponent<game::Prize_Celebration>();
+    party->Wheel = wheel;
+    engine::Text& callout = AddText(scene, "Wheel_Prize_Callout", &panel,
+                                    {{0.5f, 0.5f}, {-300.0f, 50.0f}, {680.0f, 120.0f}}, "", 84.0f, ui::kGold);
+    callout.gameObject().SetActive(false);
+    party->Callout = &callout.gameObject();
+    party->Callout_Text = &callout;
     engine::Audio& audio = scene.engine().module<engine::Audio>();
     auto* spin = scene.CreateObject("Wheel_Spin_Sound", &panel).AddComponent<engine::AudioSource>();
     spin->clip = audio.Clip("sound/spin.wav");
@@ -422,12 +450,6 @@ void AddWheel(Scene& scene, HomeParts& parts) {
     auto* prize = scene.CreateObject("Wheel_Prize_Sound", &panel).AddComponent<engine::AudioSource>();
     prize->clip = audio.Clip("sound/prize.wav");
     wheel->Spin_Collect_audio = prize;
-}
-
-engine::Button* ButtonNamed(Scene& scene, const std::string& name) {
-    for (const auto& object : scene.objects())
-        if (object->name() == name) return object->GetComponent<engine::Button>();
-    return nullptr;
 }
 
 // Keys for the menus: topmost dialogs first, then the panels.
@@ -451,7 +473,7 @@ void AddKeys(Scene& scene) {
         {Key::Escape, "Garage_Home_Button"},   {Key::Enter, "Play_Button"},
     };
     auto* keys = scene.CreateObject("Menu_Keys").AddComponent<game::Key_Shortcuts>();
-    for (const auto& k : kKeys) keys->Shortcuts.push_back({k.key, ButtonNamed(scene, k.button)});
+    for (const auto& k : kKeys) keys->Shortcuts.push_back({k.key, ui::ButtonNamed(scene, k.button)});
 }
 
 }  // namespace
@@ -475,6 +497,7 @@ void BuildHome(Scene& scene) {
     parts.home->Buy_Sound = audio.Clip("sound/buy.wav");
     for (int k = 1; k <= kKiteCount; ++k) parts.home->All_Kite.push_back(KitePicture(k));
     parts.home->Kite_Price_Value = KitePrices(kKiteCount);
+    parts.home->Kite_Names = KiteNames(kKiteCount);
 
     parts.canvas = &Group(scene, "Canvas", nullptr);
     parts.garage = &Group(scene, "Garage_Panel", parts.canvas);

@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Renderer.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/frontend/Key_Shortcuts.h"
 #include "game/frontend/ShareApp_Rate_MoreGame.h"
 #include "game/frontend/Sound_Manager.h"
 #include "game/level/PlayArea.h"
@@ -293,6 +294,22 @@ void AddRateDialog(engine::Scene& scene, engine::GameObject& canvas, game::PlayA
     area.Rate_Dialog = &layer;
 }
 
+// Keys on the panels over the play: the dialog above the results first, then the results.
+void AddPanelKeys(engine::Scene& scene) {
+    using engine::Key;
+    const struct {
+        Key key;
+        const char* button;
+    } kKeys[] = {
+        {Key::Enter, "Rate_Now"},
+        {Key::Escape, "Rate_Later"},
+        {Key::Enter, "LevelUP_Next"},
+        {Key::Enter, "GameOver_Restart"},
+    };
+    auto* keys = scene.CreateObject("Panel_Keys").AddComponent<game::Key_Shortcuts>();
+    for (const auto& k : kKeys) keys->Shortcuts.push_back({k.key, ui::ButtonNamed(scene, k.button)});
+}
+
 }  // namespace
 
 game::PlayArea& BuildKiteFlyLevel(engine::Scene& scene, const KiteFlyObjects& flight) {
@@ -309,6 +326,7 @@ game::PlayArea& BuildKiteFlyLevel(engine::Scene& scene, const KiteFlyObjects& fl
     AddGameOverPanel(scene, canvas, *area);
     AddLevelCompletePanel(scene, canvas, *area);
     AddRateDialog(scene, canvas, *area);
+    AddPanelKeys(scene);
     return *area;
 }
 

@@ -73,4 +73,10 @@ engine::Slider& ValueSlider(engine::Scene& scene, engine::GameObject* parent, co
     return *slider;
 }
 
+engine::Button* ButtonNamed(engine::Scene& scene, const std::string& name) {
+    for (const auto& object : scene.objects())
+        if (object->name() == name) return object->GetComponent<engine::Button>();
+    return nullptr;
+}
+
 }  // namespace scenes::ui

@@ -46,4 +46,7 @@ engine::Image& Icon(engine::Button& button, const std::string& texture, float in
 engine::Slider& ValueSlider(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                             const Place& place);
 
+// The button on the first object of that name in the scene (null if there is none).
+engine::Button* ButtonNamed(engine::Scene& scene, const std::string& name);
+
 }  // namespace scenes::ui

@@ -125,6 +125,41 @@ TEST_F(PlaySceneTest, WinningGoesOnThroughNextToTheNextLevel) {
     EXPECT_FALSE(Shown("LevelUP_Can"));
 }
 
+// Enter presses the main button of what is on top: nothing in play, the rate dialog before the
+// results under it, then Next; on a loss, Try again.
+TEST_F(PlaySceneTest, EnterPressesTheMainButtonOfTheTopPanel) {
+    auto enter = [this] {
+        engine.input().PressKey(engine::Key::Enter);
+        run.Frames(1);
+        engine.input().ReleaseKey(engine::Key::Enter);
+        run.Frames(1);
+    };
+    store->SetInt(keys::kChkRateUs, 2);
+    Play();
+    enter();
+    EXPECT_FALSE(Shown("Pause_Can"));
+    EXPECT_EQ(engine.scene().name(), "Kite_Fly");
+    game::PlayArea::Cut_Kites = 1.0f;
+    run.Seconds(2.5);
+    ASSERT_TRUE(Shown("LevelUP_Can"));
+    enter();
+    ASSERT_TRUE(Shown("Rate_Dialog"));
+    enter();
+    EXPECT_FALSE(Shown("Rate_Dialog"));
+    EXPECT_EQ(store->GetInt(keys::kRateUsClick), 1);
+    EXPECT_EQ(engine.scene().name(), "Kite_Fly") << "the key pressed the dialog's button only";
+    enter();
+    ASSERT_TRUE(run.Until([this] { return engine.scene().name() == "Kite_Fly" && Shown("HUD"); }, 200));
+    run.Frames(2);
+    EXPECT_EQ(engine.Find("Current_Level_TXT")->GetComponent<engine::Text>()->text, "LEVEL - 2");
+
+    game::PlayArea::IS_Gameover = 1;
+    run.Seconds(2.5);
+    ASSERT_TRUE(Shown("GameOver_Can"));
+    enter();
+    EXPECT_EQ(engine.scene().name(), "Loading");
+}
+
 TEST_F(PlaySceneTest, RateDialogComesUpOnceOnNextAndRateNowSilencesIt) {
     store->SetInt(keys::kChkRateUs, 2);
     Play();

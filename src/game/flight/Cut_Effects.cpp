@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/common/Callout.h"
 #include "game/flight/AI_Kite.h"
 #include "game/flight/Detect_Patch.h"
 #include "game/flight/Falling_String.h"
@@ -30,22 +31,6 @@ constexpr float kBurstSeconds = 1.5f;
 
 glm::vec3 At(const engine::GameObject* o) { return o ? o->transform().position() : glm::vec3(0.0f); }
 
-// A call-out pops in larger than its size, settles, and fades at the end of its time.
-void Pop(engine::GameObject* callout, float age, float seconds, float shake) {
-    if (!callout) return;
-    const bool showing = age < seconds;
-    callout->SetActive(showing);
-    if (!showing) return;
-    const float grow = age < 0.12f ? 0.5f + age / 0.12f * 0.7f : 1.0f + 0.2f * std::exp(-(age - 0.12f) * 10.0f);
-    callout->transform().SetLocalScale(glm::vec3(grow, grow, 1.0f));
-    const float fade = std::clamp((seconds - age) / 0.3f, 0.0f, 1.0f);
-    for (engine::GameObject* part : callout->children())
-        if (auto* text = part->GetComponent<engine::Text>()) text->color.a = fade;
-    if (auto* text = callout->GetComponent<engine::Text>()) {
-        text->color.a = fade;
-        text->position.x = shake * std::sin(age * 70.0f) * std::max(0.0f, 1.0f - age * 2.0f);
-    }
-}
 }  // namespace
 
 void Cut_Effects::Start() {
@@ -142,8 +127,8 @@ void Cut_Effects::Animate() {
     const float dt = engine().time().deltaTime();
     cutAge_ += dt;
     lossAge_ += dt;
-    Pop(Cut_Callout.get(), cutAge_, calloutSeconds, 0.0f);
-    Pop(Loss_Callout.get(), lossAge_, calloutSeconds + 0.5f, 18.0f);
+    PopCallout(Cut_Callout.get(), cutAge_, calloutSeconds, 0.0f);
+    PopCallout(Loss_Callout.get(), lossAge_, calloutSeconds + 0.5f, 18.0f);
     if (engine::Image* flash = Loss_Flash.get()) {
         const bool on = lossAge_ < kFlashSeconds;
         flash->gameObject().SetActive(on);

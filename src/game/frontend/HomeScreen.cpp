@@ -81,6 +81,7 @@ void HomeScreen::Update() {
     }
     ShowCoins(store.GetInt(keys::kTotalCoins));
     SetText(Current_Total_Kite_TXT, std::to_string(Kite_INDEX) + "/" + std::to_string(kiteCount()));
+    SetText(Kite_Name_TXT, KiteName(Kite_INDEX));
     if (auto* picture = Kite2.get(); picture && Kite_INDEX >= 1 && Kite_INDEX <= kiteCount())
         picture->texture = All_Kite[size_t(Kite_INDEX - 1)];
     const int selected = store.GetInt(keys::kSelectedKite);
@@ -202,6 +203,12 @@ void HomeScreen::Kite_Prev() {
     Check_Buy_OR_NOT();
 }
 
+std::string HomeScreen::KiteName(int kite) const {
+    if (kite >= 1 && kite <= int(Kite_Names.size()) && !Kite_Names[size_t(kite - 1)].empty())
+        return Kite_Names[size_t(kite - 1)];
+    return "kite " + std::to_string(kite);
+}
+
 bool HomeScreen::Owned(int kite) const {
     return kite >= kFirstFreeKite || Progress(engine()).GetInt(keys::KiteBuyKey(kite)) == 1;
 }
@@ -225,7 +232,7 @@ void HomeScreen::Kite_Buy_Button() {
     BT_PlaySound();
     int price = 0;
     if (!PriceOf(Kite_INDEX, &price) || Progress(engine()).GetInt(keys::kTotalCoins) < price) return;
-    SetText(Buy_Question_TXT, "Buy kite " + std::to_string(Kite_INDEX) + "\nfor " + std::to_string(price) + " coins?");
+    SetText(Buy_Question_TXT, "Buy " + KiteName(Kite_INDEX) + "\nfor " + std::to_string(price) + " coins?");
     SetShown(Buy_Conf_Dialog, true);
 }
 

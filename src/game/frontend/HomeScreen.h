@@ -44,7 +44,9 @@ public:
     std::vector<std::string> All_Kite;    // one picture per kite: their number is the number of kites
     engine::Ref<engine::Button> K_NXT;
     engine::Ref<engine::Button> K_PREV;
-    std::vector<int> Kite_Price_Value;  // kite k costs entry k - 1
+    std::vector<int> Kite_Price_Value;        // kite k costs entry k - 1
+    std::vector<std::string> Kite_Names;      // kite k is called entry k - 1; one past the list goes by its number
+    engine::Ref<engine::Text> Kite_Name_TXT;  // may be unset; names the kite the carousel shows
     engine::Ref<engine::GameObject> Kite_Buy_Obj;
     engine::Ref<engine::GameObject> Main_NEXT_BT;
     engine::Ref<engine::Text> Kite_Buy_Price_TXT;
@@ -79,6 +81,7 @@ public:
 
     int kiteIndex() const { return Kite_INDEX; }
     int kiteCount() const { return int(All_Kite.size()); }
+    std::string KiteName(int kite) const;
     bool Owned(int kite) const;
 
 protected:

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/common/StoreKeys.h"
+#include "game/frontend/Prize_Celebration.h"
 #include "support/HomeFixture.h"
 
 namespace game {
@@ -65,6 +66,38 @@ TEST_F(FortuneWheelTest, EveryStopPaysThePrizeShownUnderThePointer) {
         seen.insert(paid);
     }
     EXPECT_EQ(seen, (std::set<int>{10, 20, 30, 40, 50, 100, 150, 200}));
+}
+
+// Each stop is celebrated: the prize under the pointer, the one paid, lights up and a call-out
+// names it; the next spin puts the light out until its own stop.
+TEST_F(FortuneWheelTest, EveryStopCelebratesThePrizeItPays) {
+    OpenWheel(100);
+    auto* party = engine.Find("Wheel_Panel")->GetComponent<Prize_Celebration>();
+    ASSERT_NE(party, nullptr);
+    std::set<int> seen;
+    int spins = 0;
+    for (int spin = 0; spin < 80 && seen.size() < 8; ++spin, ++spins) {
+        SCOPED_TRACE(testing::Message() << "spin " << spin);
+        const int before = coins();
+        ASSERT_TRUE(Click("Wheel_Spin_Button"));
+        run.Frames(1);
+        EXPECT_EQ(party->litSector(), -1);
+        EXPECT_FALSE(Shown("Wheel_Prize_Callout"));
+        ASSERT_TRUE(run.Until([&] { return !wheel().spinning(); }, 700));
+        run.Frames(1);
+        ASSERT_GE(party->litSector(), 0);
+        const engine::Text& lit = *wheel().Prize_Labels[size_t(party->litSector())];
+        EXPECT_EQ(lit.color, party->litColour);
+        ASSERT_TRUE(Shown("Wheel_Prize_Callout"));
+        const std::string callout = TextOf("Wheel_Prize_Callout");
+        run.Seconds(1.6);
+        const int paid = coins() - before;
+        EXPECT_EQ(lit.text, std::to_string(paid));
+        EXPECT_EQ(callout, std::string("+").append(std::to_string(paid)).append(" COINS!"));
+        seen.insert(paid);
+    }
+    EXPECT_EQ(seen.size(), 8u);
+    EXPECT_EQ(party->celebrations(), spins) << "once a stop";
 }
 
 TEST_F(FortuneWheelTest, SpinEasesInAndOutOverTenSeconds) {

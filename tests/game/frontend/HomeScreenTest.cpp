@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "engine/Audio.h"
@@ -127,6 +128,26 @@ TEST_F(HomeScreenTest, CarouselStopsAtBothEnds) {
     }
 }
 
+// Every kite of the garage shows a name of its own as the carousel comes to it.
+TEST_F(HomeScreenTest, GarageKitesCarryNamesOfTheirOwn) {
+    OpenHome();
+    ASSERT_TRUE(Click("Garage_Button"));
+    std::set<std::string> names;
+    for (int k = 1; k <= scenes::kKiteCount; ++k) {
+        run.Frames(1);
+        const std::string name = engine.Find("Kite_Name")->GetComponent<engine::Text>()->text;
+        EXPECT_FALSE(name.empty()) << k;
+        names.insert(name);
+        if (k == 1) {
+            EXPECT_EQ(name, "Sky Classic");
+        }
+        if (k < scenes::kKiteCount) {
+            ASSERT_TRUE(Click("Kite_Next_Button"));
+        }
+    }
+    EXPECT_EQ(int(names.size()), scenes::kKiteCount);
+}
+
 TEST_F(HomeScreenTest, BuyingNeedsTheWholePrice) {
     const int price = scenes::KitePrice(7);
     ASSERT_GT(price, 0);
@@ -144,7 +165,7 @@ TEST_F(HomeScreenTest, BuyingNeedsTheWholePrice) {
         ASSERT_TRUE(Click("Kite_Buy_Button"));
         EXPECT_EQ(Shown("Buy_Confirm_Dialog"), c.bought) << c.coins;
         if (c.bought) {
-            EXPECT_EQ(home().Buy_Question_TXT->text, "Buy kite 7\nfor " + std::to_string(price) + " coins?");
+            EXPECT_EQ(home().Buy_Question_TXT->text, "Buy Sky Stripes\nfor " + std::to_string(price) + " coins?");
             ASSERT_TRUE(Click("Buy_Yes_Button"));
         }
         EXPECT_EQ(coins(), c.bought ? 0 : c.coins);

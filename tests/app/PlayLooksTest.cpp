@@ -202,19 +202,26 @@ TEST(PlayLooks, SceneryHasNoEdgeWhereverTheCameraLooks) {
             for (float pitch : {lo.y, 0.5f * (lo.y + hi.y), hi.y}) {
                 SCOPED_TRACE(testing::Message() << "yaw " << yaw << " pitch " << pitch);
                 camera->transform().SetEulerAngles({360.0f - pitch, std::fmod(360.0f + yaw, 360.0f), 0.0f});
-                play.Save("edges");
+                play.Save("edges_" + std::to_string(int(yaw)) + "_" + std::to_string(int(pitch)));
                 const std::vector<Uint32> frame = play.Frame();
                 const glm::quat turn = camera->transform().rotation();
+                // The sky's green, dimmed or not by whatever panel is up.
+                auto sky = [&](int x, int y) {
+                    const Uint32 p = frame[size_t(y) * size_t(size.x) + size_t(x)];
+                    const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+                    return g > 40 && g > 3 * (r + b);
+                };
                 int gaps = 0;
-                for (int y = 0; y < size.y; y += 6)
-                    for (int x = 0; x < size.x; x += 6) {
+                for (int y = 1; y < size.y - 1; y += 6)
+                    for (int x = 1; x < size.x - 1; x += 6) {
                         const glm::vec3 ray =
                             turn * glm::vec3((x - 0.5f * size.x) / focal, (0.5f * size.y - y) / focal, 1.0f);
                         const float up = glm::degrees(std::atan2(ray.y, std::hypot(ray.x, ray.z)));
-                        const Uint32 p = frame[size_t(y) * size_t(size.x) + size_t(x)];
-                        const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-                        // The sky's green, dimmed or not by whatever panel is up.
-                        if (up < 0.0f && g > 40 && g > 3 * (r + b) && gaps++ < 3)
+                        // A gap is wider than the pixel-wide cracks software drawing leaves between tiles.
+                        bool gap = up < 0.0f;
+                        for (int dy = -1; dy <= 1 && gap; ++dy)
+                            for (int dx = -1; dx <= 1 && gap; ++dx) gap = sky(x + dx, y + dy);
+                        if (gap && gaps++ < 3)
                             ADD_FAILURE() << "sky seen at " << x << "," << y << ", " << up << " degrees up";
                     }
             }

@@ -1,8 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/Audio.h"
+
+struct Mix_Chunk;
 
 namespace engine {
 
@@ -28,13 +31,16 @@ private:
         int generation = 0;  // a voice is (generation, channel): a reused channel is not stopped by an old voice
         float volume = 1.0f;
     };
+    struct Sound;
+    Mix_Chunk* Samples(const AudioClip& clip);  // loads them on first use; nullptr if unreadable
     bool Current(int voice, int* channel) const;
     void Apply(int channel);
 
     std::vector<Channel> channels_;
     float master_ = 1.0f;
     int frequency_ = 22050;
-    int bytesPerSecond_ = 22050 * 4;
+    uint16_t format_ = 0;
+    int channelCount_ = 2;
 };
 
 }  // namespace engine

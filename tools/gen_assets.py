@@ -1297,6 +1297,11 @@ def main():
         make_feel()
     if "ads" in parts:
         make_ads()
+    if parts & {"kites", "ui", "feel"}:
+        # The UI pictures and kites go to the game as one packed sheet.
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+        import pack_atlas
+        pack_atlas.pack(ROOT)
     print("assets written to", os.path.normpath(ROOT))
     return 0
 

@@ -37,7 +37,7 @@ def environment():
 
 def game_command(args, frames, tmp):
     return [args.game, "--scene", args.scene, "--frames", str(frames), "--size", args.size, "--seed", "1",
-            "--store", os.path.join(tmp, "p%d.db" % time.monotonic_ns())]
+            "--store", os.path.join(tmp, "p%d.db" % time.monotonic_ns()), "--ads", args.ads]
 
 
 def floor_command(floor, args, frames):
@@ -97,6 +97,8 @@ def main():
     parser.add_argument("--seconds", type=float)
     parser.add_argument("--scene")
     parser.add_argument("--size")
+    parser.add_argument("--ads", default="empty",
+                        help="ad plan (default empty: no app-open ad covers the screen 5.5 s in)")
     parser.add_argument("--game", default=GAME, help="the game binary (default build/kiteduel)")
     args = parser.parse_args()
     defaults = {"cpu": (3, 10.0, "Home", "1280x720"), "first-frame": (9, 0, "Kite_Fly", "1920x1080"),

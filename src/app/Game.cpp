@@ -101,8 +101,11 @@ int Game::Run() {
         return 2;
     }
     engine_->LoadScene(first);
-    // The load happens at the end of a frame: step one empty frame so the scene is live.
+    // The load happens at the end of a frame: step one empty frame so the scene is live. Nothing
+    // of that frame is shown, so it is not drawn either.
+    engine_->SetHeadless(true);
     engine_->Step(0.0f);
+    engine_->SetHeadless(!drawing_);
     Loop();
     if (!options_.screenshot.empty() && !screenshotSaved_) {
         // A failed save has said why already; a run that ended before drawing its last frame has not.

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <vector>
 
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Window.h"
+#include "engine/render/PackedAtlas.h"
 
 namespace engine {
 
@@ -17,7 +19,14 @@ namespace {
 constexpr const char* kAtlasFolders[] = {"ui", "kites"};
 constexpr int kAtlasWidth = 2048;
 constexpr int kGutter = 2;  // pixels repeated around each picture, so filtering never reaches a neighbour
-constexpr int kSpareRows = 1024;
+// Room for text: a screen's pieces take about half the window's height in rows (their size
+// follows the window's); more than that only clears the room and places them again more often.
+int SpareRows(SDL_Renderer* r) {
+    int w = 0, h = 720;
+    if (r) SDL_GetRendererOutputSize(r, &w, &h);
+    return std::clamp((h * 6 / 10 + 63) / 64 * 64, 256, 1024);
+}
+constexpr int kWhite = 8;  // the white block's side
 
 struct Packed {
     std::string file;
@@ -36,6 +45,7 @@ void CopyWithGutter(SDL_Surface* dst, const SDL_Surface* src, int x, int y) {
 }
 
 // The box around every pixel that is not wholly clear, a pixel wider all round for filtering.
+// (Alpha is the fourth byte of a pixel in the 32-bit layouts used here.)
 glm::vec4 ShownBox(const SDL_Surface* rgba) {
     glm::ivec4 box(rgba->w, rgba->h, -1, -1);
     for (int y = 0; y < rgba->h; ++y) {
@@ -128,25 +138,75 @@ TextureRegion TextureCache::White() {
 
 void TextureCache::BuildAtlas(SDL_Renderer* r) {
     atlasBuilt_ = true;
+    std::string why;
+    const std::vector<std::string> folders(std::begin(kAtlasFolders), std::end(kAtlasFolders));
+    if (auto packed = PackedAtlas::Open(AssetPath("atlas"), AssetPath("."), folders, &why)) {
+        if (UsePacked(r, *packed)) return;
+        why = "the packed sheet could not be read";
+    }
+    // Still right, only slower: every picture is decoded now.
+    Log::Info("Picture atlas: " + why + "; packing it at start (python3 tools/pack_atlas.py saves that)");
+    PackAtStart(r);
+}
+
+bool TextureCache::UsePacked(SDL_Renderer* r, const PackedAtlas& packed) {
+    if (packed.width() != kAtlasWidth || !NewAtlas(r, packed.height()) || !packed.Upload(atlas_)) {
+        if (atlas_) SDL_DestroyTexture(atlas_);
+        atlas_ = nullptr;
+        return false;
+    }
+    for (const PackedAtlas::Picture& p : packed.pictures()) {
+        TextureRegion placed = AtlasRegion(p.at);
+        const glm::vec2 size(p.at.w, p.at.h);
+        placed.box = glm::vec4(glm::vec2(p.shown.x, p.shown.y) / size,
+                               glm::vec2(p.shown.x + p.shown.w, p.shown.y + p.shown.h) / size);
+        regions_.emplace(p.file, placed);
+    }
+    return true;
+}
+
+bool TextureCache::NewAtlas(SDL_Renderer* r, int pictureRows) {
+    spareRows_ = SpareRows(r);
+    const int height = pictureRows + spareRows_;
+    atlas_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kAtlasWidth, height);
+    if (!atlas_) return false;
+    // The spare room starts clear: placed pictures rely on clear pixels around them.
+    const std::vector<Uint32> clear(size_t(kAtlasWidth) * 64, 0u);
+    for (int y = pictureRows; y < height; y += 64) {
+        const SDL_Rect strip{0, y, kAtlasWidth, std::min(64, height - y)};
+        if (SDL_UpdateTexture(atlas_, &strip, clear.data(), kAtlasWidth * 4) != 0) return false;
+    }
+    atlasHeight_ = height;
+    spareTop_ = pictureRows;
+    SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(atlas_, SDL_ScaleModeLinear);
+    const float w = float(kAtlasWidth), h = float(height);
+    // The white patch is sampled only at its middle.
+    const float c = float(kGutter) + kWhite * 0.5f;
+    white_ = TextureRegion{atlas_, {c / w, c / h, c / w, c / h}, 1, 1};
+    return true;
+}
+
+void TextureCache::PackAtStart(SDL_Renderer* r) {
     std::vector<Packed> pictures;
     for (const char* folder : kAtlasFolders) {
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(AssetPath(folder), error)) {
             if (entry.path().extension() != ".png") continue;
             SDL_Surface* loaded = IMG_Load(entry.path().string().c_str());
-            SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+            SDL_Surface* argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
             if (loaded) SDL_FreeSurface(loaded);
-            if (rgba && rgba->w + 2 * kGutter <= kAtlasWidth)
-                pictures.push_back(Packed{std::string(folder) + "/" + entry.path().filename().string(), rgba});
-            else if (rgba)
-                SDL_FreeSurface(rgba);  // too wide: it keeps a texture of its own
+            if (argb && argb->w + 2 * kGutter <= kAtlasWidth)
+                pictures.push_back(Packed{std::string(folder) + "/" + entry.path().filename().string(), argb});
+            else if (argb)
+                SDL_FreeSurface(argb);  // too wide: it keeps a texture of its own
         }
     }
     // Rows of pictures, tallest first; a small white block for plain shapes comes first of all.
+    // tools/pack_atlas.py lays them out the same way.
     std::sort(pictures.begin(), pictures.end(), [](const Packed& a, const Packed& b) {
         return a.surface->h != b.surface->h ? a.surface->h > b.surface->h : a.file < b.file;
     });
-    constexpr int kWhite = 8;
     int x = kWhite + 2 * kGutter, y = 0, rowHeight = kWhite + 2 * kGutter;
     for (Packed& p : pictures) {
         const int w = p.surface->w + 2 * kGutter, h = p.surface->h + 2 * kGutter;
@@ -159,31 +219,28 @@ void TextureCache::BuildAtlas(SDL_Renderer* r) {
         x += w;
         rowHeight = std::max(rowHeight, h);
     }
-    spareTop_ = y + rowHeight;
-    const int height = spareTop_ + kSpareRows;
-    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, kAtlasWidth, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (sheet) {
+    const int rows = y + rowHeight;
+    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, kAtlasWidth, rows, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = sheet && NewAtlas(r, rows);
+    if (ok) {
         SDL_FillRect(sheet, nullptr, 0);
         const SDL_Rect white{kGutter, kGutter, kWhite, kWhite};
         SDL_FillRect(sheet, &white, 0xFFFFFFFFu);
         for (const Packed& p : pictures) CopyWithGutter(sheet, p.surface, p.at.x, p.at.y);
-        atlas_ = SDL_CreateTextureFromSurface(r, sheet);
-        SDL_FreeSurface(sheet);
+        const SDL_Rect top{0, 0, kAtlasWidth, rows};
+        ok = SDL_UpdateTexture(atlas_, &top, sheet->pixels, sheet->pitch) == 0;
     }
-    if (atlas_) {
-        atlasHeight_ = height;
-        SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(atlas_, SDL_ScaleModeLinear);
-        const float w = float(kAtlasWidth), h = float(height);
-        // The white patch is sampled only at its middle.
-        const float c = float(kGutter) + kWhite * 0.5f;
-        white_ = TextureRegion{atlas_, {c / w, c / h, c / w, c / h}, 1, 1};
+    if (sheet) SDL_FreeSurface(sheet);
+    if (ok) {
         for (const Packed& p : pictures) {
             TextureRegion placed = AtlasRegion(p.at);
             placed.box = ShownBox(p.surface);
             regions_.emplace(p.file, placed);
         }
     } else {
+        if (atlas_) SDL_DestroyTexture(atlas_);
+        atlas_ = nullptr;
+        white_ = {};
         Log::Error(std::string("Texture: cannot build the picture atlas (") + SDL_GetError() +
                    "); pictures load one by one");
     }
@@ -197,14 +254,14 @@ constexpr int kClear = 1;
 bool TextureCache::CanPlace(int width, int height) {
     SDL_Renderer* r = renderer();
     if (r && !atlasBuilt_) BuildAtlas(r);
-    return atlas_ && width + 2 * kClear <= kAtlasWidth && height + 2 * kClear <= kSpareRows;
+    return atlas_ && width + 2 * kClear <= kAtlasWidth && height + 2 * kClear <= spareRows_;
 }
 
 bool TextureCache::Place(SDL_Surface* picture, TextureRegion* placed) {
     if (!picture || !CanPlace(picture->w, picture->h)) return false;
     const int w = picture->w + 2 * kClear, h = picture->h + 2 * kClear;
     if (shelf_.x + w > kAtlasWidth) shelf_ = {0, shelf_.y + shelfHeight_}, shelfHeight_ = 0;
-    if (shelf_.y + h > kSpareRows) return false;
+    if (shelf_.y + h > spareRows_) return false;
     Uint32 format = 0;
     SDL_QueryTexture(atlas_, &format, nullptr, nullptr, nullptr);
     SDL_Surface* padded = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);

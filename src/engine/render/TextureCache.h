@@ -13,6 +13,8 @@ struct SDL_Rect;
 
 namespace engine {
 
+class PackedAtlas;
+
 // Where a picture lies in a texture: texture coordinates (left, top, right, bottom) and its size in pixels.
 struct TextureRegion {
     SDL_Texture* texture = nullptr;
@@ -61,7 +63,10 @@ private:
     static SDL_Texture* Load(SDL_Renderer* renderer, const std::string& path, int level);
     SDL_Texture* Placeholder(SDL_Renderer* renderer);
     void BuildAtlas(SDL_Renderer* renderer);
-    TextureRegion AtlasRegion(const SDL_Rect& at) const;  // a rectangle of atlas pixels
+    bool UsePacked(SDL_Renderer* renderer, const PackedAtlas& packed);  // the sheet packed with the assets
+    void PackAtStart(SDL_Renderer* renderer);                           // decodes every picture
+    bool NewAtlas(SDL_Renderer* renderer, int pictureRows);             // the texture, its room clear
+    TextureRegion AtlasRegion(const SDL_Rect& at) const;                // a rectangle of atlas pixels
 
     Engine& engine_;
     SDL_Renderer* owner_ = nullptr;  // the renderer the textures belong to
@@ -72,7 +77,8 @@ private:
     TextureRegion white_;
     std::unordered_map<std::string, TextureRegion> regions_;  // file → place in the atlas
     int atlasHeight_ = 0;
-    int spareTop_ = 0;        // the first row of the spare room
+    int spareTop_ = 0;  // the first row of the spare room
+    int spareRows_ = 0;
     glm::ivec2 shelf_{0, 0};  // where the next placed picture goes
     int shelfHeight_ = 0;     // the tallest picture in the current row
     unsigned placedGeneration_ = 0;

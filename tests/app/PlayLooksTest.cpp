@@ -148,7 +148,8 @@ TEST(PlayLooks, EverySkyAndATurnedCameraAtEveryShape) {
             SCOPED_TRACE(testing::Message() << size.x << "x" << size.y << " sky " << sky);
             DrawnPlay play(size.x, size.y, sky);
             if (!play.ok) GTEST_SKIP() << "no offscreen window";
-            engine::HeadlessRunner(play.engine).Frames(30);
+            // Past the start-up's please-wait card, so the sky is seen as it plays.
+            engine::HeadlessRunner(play.engine).Frames(360);
             play.Save("sky" + std::to_string(sky + 1));
             // The roof before the player's feet, left of the string, lit for the sky.
             glm::vec3 roof{0.0f};

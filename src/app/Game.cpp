@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "app/Report.h"
 #include "engine/Audio.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
@@ -14,12 +15,14 @@
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/UiRenderer.h"
+#include "engine/ui/Ui.h"
 #include "scenes/Scenes.h"
 #include "services/desktop/AdOverlay.h"
 
 namespace app {
 
 namespace {
+constexpr const char* kSimulationStart = "2026-01-05 09:00";  // a Monday morning
 uint64_t ClockSeed() { return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()); }
 }  // namespace
 
@@ -37,7 +40,26 @@ std::string StorePath(const Options& options) {
 }
 
 Game::Game(const Options& options) : options_(options) {
-    const std::string path = StorePath(options_);
+    if (!options_.replay.empty()) {
+        // A replay runs as its recording did, on a copy of the save in memory.
+        replay_ = SessionReplay::Load(options_.replay, &sessionError_);
+        if (replay_) {
+            const SessionStart& s = replay_->start();
+            options_.seed = s.seed;
+            options_.ads = s.ads;
+            options_.offline = s.offline;
+            options_.scene = s.scene;
+            options_.width = s.width;
+            options_.height = s.height;
+        }
+    }
+    if (options_.simulate > 0) {
+        options_.headless = true;
+        options_.autopilot = true;
+    }
+    // The balancing run plays on a save of its own unless one is named: never the player's.
+    const bool ownStore = replay_ || (options_.simulate > 0 && options_.store.empty());
+    const std::string path = ownStore ? "" : StorePath(options_);
     store_ = path.empty() ? engine::ProgressStore::InMemory() : engine::ProgressStore::OpenExclusive(path);
     // Each copy would serve reads from its own memory and the later writer would win: one copy per save.
     if (!store_) {
@@ -45,7 +67,8 @@ Game::Game(const Options& options) : options_(options) {
                            "; close that copy first");
         return;
     }
-    const uint64_t seed = options_.seed.value_or(ClockSeed());
+    if (replay_) RestoreStore(*store_, replay_->start().store);
+    const uint64_t seed = seed_ = options_.seed.value_or(ClockSeed());
     engine_ = std::make_unique<engine::Engine>(seed);
     engine_->Provide<engine::ProgressStore>(store_.get());
     device_.SetOffline(options_.offline);
@@ -55,12 +78,36 @@ Game::Game(const Options& options) : options_(options) {
     ads_->ProvideTo(*engine_);
     // The queue and event log sit beside a save file; a save in memory keeps them in memory too.
     analytics_.ProvideTo(*engine_, store_->persistent() ? store_->path() : std::string());
-    clock_ = std::make_unique<services::SystemClock>(services::SystemClock::FromOption(options_.now));
+    // The balancing run starts on a fixed day unless told otherwise: the same command gives the same report.
+    if (options_.simulate > 0 && options_.now.empty()) options_.now = kSimulationStart;
+    if (replay_ || !options_.record.empty() || options_.simulate > 0) {
+        clockStart_ = replay_ ? replay_->start().clock : FrameClock::StartFor(options_.now);
+        clock_ = std::make_unique<FrameClock>(*engine_, clockStart_);
+    } else {
+        clock_ = std::make_unique<services::SystemClock>(services::SystemClock::FromOption(options_.now));
+    }
     engine_->Provide<services::DeviceClock>(clock_.get());
     // Drawing happens for windowed runs, and for screenshots even when headless timing is asked for.
     drawing_ = !options_.headless || !options_.screenshot.empty();
     engine_->SetHeadless(!drawing_);
     scenes::RegisterScenes(*engine_);
+    if (options_.autopilot) {
+        std::string ignored;  // checked with the command line
+        autopilot_ = std::make_unique<Autopilot>(*engine_, PilotSkill::Parse(options_.skill, &ignored).value(), seed);
+        playLog_ = std::make_unique<PlayLog>(*engine_, *store_, *autopilot_);
+    }
+    if (autopilot_ || !options_.record.empty())
+        engine_->input().SetListener([this](const engine::InputEvent& e) {
+            // A touch or key press that is not the autopilot's is a person taking over (a mouse passing over
+            // the window is not).
+            const bool press =
+                e.kind == engine::InputEvent::Kind::PointerDown || e.kind == engine::InputEvent::Kind::KeyDown;
+            if (press && autopilot_ && !autopilot_->pressing() && autopilot_->active()) {
+                engine::Log::Info("Autopilot: a person took over");
+                autopilot_->TakeOver();
+            }
+            if (recorder_) recorder_->Event(e);
+        });
 }
 
 Game::~Game() {
@@ -95,6 +142,7 @@ int Game::Run() {
     if (drawing_ && !OpenWindow()) return 1;
     // Headless runs have no drawing, but the ad overlay still takes the back key and touches.
     engine_->module<services::AdOverlay>();
+    if (!SetUpSession()) return 2;
     const std::string first = options_.scene.empty() ? scenes::kFirstScene : options_.scene;
     if (!engine_->HasScene(first)) {
         engine::Log::Error("Unknown scene '" + first + "'");
@@ -104,9 +152,10 @@ int Game::Run() {
     // The load happens at the end of a frame: step one empty frame so the scene is live. Nothing
     // of that frame is shown, so it is not drawn either.
     engine_->SetHeadless(true);
-    engine_->Step(0.0f);
+    Frame(0.0f);
     engine_->SetHeadless(!drawing_);
     Loop();
+    if (const int status = FinishSession(); status != 0) return status;
     if (!options_.screenshot.empty() && !screenshotSaved_) {
         // A failed save has said why already; a run that ended before drawing its last frame has not.
         if (!screenshotTried_)
@@ -129,7 +178,8 @@ void Game::Loop() {
             if (frame == 0 || delta > 0.1f) delta = frame == 0 ? engine::HeadlessRunner::kFrameTime : 0.1f;
         }
         last = start;
-        engine_->Step(delta);
+        if (Done()) break;
+        Frame(delta);
         const bool lastFrame = engine_->quitRequested() || (options_.frames >= 0 && frame + 1 == options_.frames);
         if (window && lastFrame && !options_.screenshot.empty()) {
             screenshotTried_ = true;
@@ -144,6 +194,103 @@ void Game::Loop() {
         if (engine_->quitRequested()) break;
         if (!fixedStep) pacer_.Wait(engine_->time().targetFrameRate(), window && window->presentWaits());
     }
+}
+
+bool Game::SetUpSession() {
+    if (!sessionError_.empty()) {
+        engine::Log::Error(sessionError_);
+        return false;
+    }
+    auto& ui = engine_->module<engine::Ui>();
+    if (replay_) ui.SetScreenSize(replay_->start().width, replay_->start().height);
+    screen_ = ui.screenSize();
+    appState_ = engine_->lifecycle().state();
+    if (options_.record.empty()) return true;
+    SessionStart start;
+    start.seed = seed_;
+    start.clock = clockStart_;
+    start.width = screen_.x;
+    start.height = screen_.y;
+    start.scene = options_.scene;
+    start.ads = options_.ads;
+    start.offline = options_.offline;
+    start.store = store_->Snapshot();
+    recorder_ = SessionRecorder::Open(options_.record, start, &sessionError_);
+    if (!recorder_) engine::Log::Error(sessionError_);
+    return recorder_ != nullptr;
+}
+
+// One frame, with what the autopilot or the replay hands in before it and what the recording and the
+// balancing run note after it.
+void Game::Frame(float delta) {
+    if (replay_ && sessionFrame_ < long(replay_->frames().size())) delta = replay_->Apply(sessionFrame_, *engine_);
+    if (autopilot_) autopilot_->BeforeFrame();
+    engine_->Step(delta);
+    if (playLog_) playLog_->AfterFrame();
+    if (recorder_ || replay_) {
+        const uint64_t hash = StateHash(*engine_, *store_);
+        if (replay_ && partedAt_ < 0 &&
+            (sessionFrame_ >= long(replay_->frames().size()) || hash != replay_->frames()[sessionFrame_].hash))
+            partedAt_ = sessionFrame_;
+        if (recorder_) {
+            std::optional<glm::ivec2> screen;
+            std::optional<bool> background;
+            if (const glm::ivec2 now = engine_->module<engine::Ui>().screenSize(); now != screen_)
+                screen = screen_ = now;
+            if (const engine::AppState now = engine_->lifecycle().state(); now != appState_) {
+                appState_ = now;
+                background = now == engine::AppState::Background;
+            }
+            recorder_->Frame(delta, screen, background, hash);
+        }
+    }
+    ++sessionFrame_;
+}
+
+bool Game::Done() const {
+    if (replay_) return sessionFrame_ >= long(replay_->frames().size());
+    // A pilot stuck somewhere (a panel it does not know) must not run for ever: an hour of game time per level.
+    if (options_.simulate > 0)
+        return long(playLog_->levels().size()) >= options_.simulate ||
+               engine_->time().unscaledTime() > 3600.0 * double(options_.simulate);
+    return false;
+}
+
+int Game::FinishSession() {
+    if (recorder_) {
+        recorder_->Finish(store_->ContentHash());
+        engine::Log::Info("Session recorded to " + options_.record + " (" + std::to_string(sessionFrame_) + " frames)");
+    }
+    if (replay_) {
+        const long frames = long(replay_->frames().size());
+        const bool sameStore = replay_->storeHash() == store_->ContentHash();
+        if (partedAt_ < 0 && sessionFrame_ == frames && sameStore) {
+            engine::Log::Info("Replay matched its recording: " + std::to_string(frames) +
+                              " frames, the same store contents");
+            return 0;
+        }
+        if (partedAt_ >= 0)
+            engine::Log::Error("Replay parted from its recording at frame " + std::to_string(partedAt_) + " of " +
+                               std::to_string(frames));
+        else if (sessionFrame_ < frames)
+            engine::Log::Error("Replay ended at frame " + std::to_string(sessionFrame_) + " of " +
+                               std::to_string(frames) + " (the game quit)");
+        else
+            engine::Log::Error("Replay ended with other store contents than its recording");
+        return 3;
+    }
+    if (options_.simulate > 0) {
+        if (long(playLog_->levels().size()) < options_.simulate)
+            engine::Log::Error("The autopilot got stuck: " + std::to_string(playLog_->levels().size()) + " of " +
+                               std::to_string(options_.simulate) + " levels played; the report shows those");
+        std::string error;
+        if (!WriteReport(options_.report, *playLog_, autopilot_->skill(), options_.skill, seed_, &error)) {
+            engine::Log::Error(error);
+            return 2;
+        }
+        engine::Log::Info("Balancing report written to " + options_.report + "/report.md");
+    }
+    return 0;
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "app/Autopilot.h"
 #include "services/DeviceClock.h"
 
 namespace app {
@@ -22,6 +23,20 @@ bool EndsWithPng(const std::string& name) {
     return name.size() > kSuffix.size() &&
            std::equal(kSuffix.begin(), kSuffix.end(), name.end() - kSuffix.size(),
                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+// Options that only mean something together, or that cannot go together.
+bool CheckCombination(const Options& o, std::string* error) {
+    if (o.simulate > 0 && o.report.empty())
+        *error = "--simulate needs --report DIR for the report";
+    else if (o.simulate == 0 && !o.report.empty())
+        *error = "--report goes with --simulate LEVELS";
+    else if (!o.replay.empty() && (o.autopilot || o.simulate > 0 || !o.record.empty()))
+        *error = "--replay plays a recorded session: it cannot go with --autopilot, --simulate or --record";
+    else if (o.simulate > 0 && !o.record.empty())
+        *error = "--simulate cannot be recorded (use --autopilot --record)";
+    else
+        return true;
+    return false;
 }
 }  // namespace
 
@@ -82,6 +97,25 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(&options.ads)) return std::nullopt;
         } else if (arg == "--offline") {
             options.offline = true;
+        } else if (arg == "--autopilot" || arg.starts_with("--autopilot=")) {
+            options.autopilot = true;
+            if (arg != "--autopilot") options.skill = arg.substr(std::string_view("--autopilot=").size());
+            if (!PilotSkill::Parse(options.skill, error)) return std::nullopt;
+        } else if (arg == "--skill") {
+            if (!value(&options.skill)) return std::nullopt;
+            if (!PilotSkill::Parse(options.skill, error)) return std::nullopt;
+        } else if (arg == "--record") {
+            if (!value(&options.record)) return std::nullopt;
+        } else if (arg == "--replay") {
+            if (!value(&options.replay)) return std::nullopt;
+        } else if (arg == "--report") {
+            if (!value(&options.report)) return std::nullopt;
+        } else if (arg == "--simulate") {
+            if (!value(&text)) return std::nullopt;
+            if (!ParseNumber(text, &options.simulate) || options.simulate < 1 || options.simulate > 100000) {
+                *error = "--simulate needs a number of levels (1 … 100000), not '" + text + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--now") {
             if (!value(&options.now)) return std::nullopt;
             if (!services::ParseLocalDateTime(options.now)) {
@@ -93,7 +127,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
     }
-    return options;
+    return CheckCombination(options, error) ? std::optional<Options>(options) : std::nullopt;
 }
 
 std::string UsageText() {
@@ -108,6 +142,13 @@ std::string UsageText() {
            "  --now \"YYYY-MM-DD HH:MM\"  start the device clock at this local time\n"
            "  --ads PLAN           sandbox ad networks: test (default), ready, empty, flaky, or a JSON plan file\n"
            "  --offline            the device reports no internet connection\n"
+           "  --autopilot[=SKILL]  the autopilot plays (windowed: touch any control to take over)\n"
+           "  --skill SKILL        the autopilot's skill: low, middling (default), high, and/or\n"
+           "                       taps=N,reaction=S,precision=P (e.g. middling,taps=3)\n"
+           "  --record FILE        write the session (inputs, frame times, seed, clock, options) to FILE\n"
+           "  --replay FILE        play a recorded session back; says at which frame it parts, if it does\n"
+           "  --simulate LEVELS    play that many levels headless with the autopilot, as fast as possible\n"
+           "  --report DIR         where --simulate writes its report (CSV, PNG charts, report.md)\n"
            "  --help               this text\n";
 }
 

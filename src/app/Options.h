@@ -17,8 +17,14 @@ struct Options {
     std::string now;               // "YYYY-MM-DD HH:MM" local start time of the device clock
     int width = 1280;              // window size in pixels (--size WxH)
     int height = 720;
-    std::string ads = "test";  // the ad sandbox's plan: a preset or a JSON file
-    bool offline = false;      // the device reports no internet
+    std::string ads = "test";        // the ad sandbox's plan: a preset or a JSON file
+    bool offline = false;            // the device reports no internet
+    bool autopilot = false;          // the autopilot plays (--autopilot[=SKILL]); a touch takes over
+    std::string skill = "middling";  // the autopilot's skill (see PilotSkill::Parse)
+    std::string record;              // write the session to this file
+    std::string replay;              // play this recorded session back
+    long simulate = 0;               // levels to play headless for the balancing report
+    std::string report;              // the report's folder
     bool help = false;
 };
 

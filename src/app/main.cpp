@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
         std::printf("%s", app::UsageText().c_str());
         return 0;
     }
-    const bool wantsWindow = !options->headless && options->screenshot.empty() && options->frames < 0;
+    const bool wantsWindow =
+        !options->headless && options->simulate == 0 && options->screenshot.empty() && options->frames < 0;
     if (wantsWindow && !engine::Window::DisplayAvailable()) {
         std::fprintf(stderr,
                      "No display to open a window on: run 'kiteduel --headless --frames 600', or "

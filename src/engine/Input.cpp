@@ -19,11 +19,15 @@ void Input::SetAxis(std::string_view name, float value) {
 }
 
 void Input::PressKey(Key key) {
+    Tell(InputEvent::Kind::KeyDown, long(Index(key)));
     if (!held_[Index(key)]) downThisFrame_[Index(key)] = true;
     held_[Index(key)] = true;
 }
 
-void Input::ReleaseKey(Key key) { held_[Index(key)] = false; }
+void Input::ReleaseKey(Key key) {
+    Tell(InputEvent::Kind::KeyUp, long(Index(key)));
+    held_[Index(key)] = false;
+}
 
 Pointer* Input::FindPointer(long id) {
     for (Pointer& p : pointers_)
@@ -32,6 +36,7 @@ Pointer* Input::FindPointer(long id) {
 }
 
 void Input::PointerDown(long id, glm::vec2 position) {
+    Tell(InputEvent::Kind::PointerDown, id, position);
     Pointer* p = FindPointer(id);
     if (!p) {
         pointers_.push_back({id, position, false, false, false});
@@ -43,14 +48,37 @@ void Input::PointerDown(long id, glm::vec2 position) {
 }
 
 void Input::PointerMove(long id, glm::vec2 position) {
+    Tell(InputEvent::Kind::PointerMove, id, position);
     if (Pointer* p = FindPointer(id)) p->position = position;
 }
 
 void Input::PointerUp(long id, glm::vec2 position) {
+    Tell(InputEvent::Kind::PointerUp, id, position);
     if (Pointer* p = FindPointer(id)) {
         p->position = position;
         p->down = false;
         p->released = true;
+    }
+}
+
+void Input::Apply(const InputEvent& event) {
+    const bool knownKey = event.id >= 0 && event.id < long(Key::Count);
+    switch (event.kind) {
+        case InputEvent::Kind::PointerDown:
+            PointerDown(event.id, event.position);
+            break;
+        case InputEvent::Kind::PointerMove:
+            PointerMove(event.id, event.position);
+            break;
+        case InputEvent::Kind::PointerUp:
+            PointerUp(event.id, event.position);
+            break;
+        case InputEvent::Kind::KeyDown:
+            if (knownKey) PressKey(Key(event.id));
+            break;
+        case InputEvent::Kind::KeyUp:
+            if (knownKey) ReleaseKey(Key(event.id));
+            break;
     }
 }
 

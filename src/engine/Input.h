@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <map>
 #include <string>
@@ -17,6 +18,15 @@ struct Pointer {
     bool down = false;
     bool pressed = false;   // went down this frame
     bool released = false;  // went up this frame
+};
+
+// One raw input as the platform (or a player standing in for one) hands it over: what a session
+// recording keeps and a replay hands back.
+struct InputEvent {
+    enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp };
+    Kind kind = Kind::PointerDown;
+    long id = 0;  // pointer id, or the key's index
+    glm::vec2 position{0.0f};
 };
 
 // The input state of this frame. The platform backend, the on-screen joystick and tests fill it;
@@ -37,16 +47,24 @@ public:
     void PointerMove(long id, glm::vec2 position);
     void PointerUp(long id, glm::vec2 position);
 
+    // Told of every raw event above as it arrives (not of axes: those follow from the events).
+    void SetListener(std::function<void(const InputEvent&)> listener) { listener_ = std::move(listener); }
+    void Apply(const InputEvent& event);  // hands an event in as the platform would
+
     void EndFrame();  // forgets this frame's edges and lifted pointers; the engine calls it last in a frame
 
 private:
     static size_t Index(Key k) { return static_cast<size_t>(k); }
     Pointer* FindPointer(long id);
+    void Tell(InputEvent::Kind kind, long id, glm::vec2 position = glm::vec2(0.0f)) {
+        if (listener_) listener_({kind, id, position});
+    }
 
     std::map<std::string, float, std::less<>> axes_;
     std::array<bool, static_cast<size_t>(Key::Count)> held_{};
     std::array<bool, static_cast<size_t>(Key::Count)> downThisFrame_{};
     std::vector<Pointer> pointers_;
+    std::function<void(const InputEvent&)> listener_;
 };
 
 }  // namespace engine

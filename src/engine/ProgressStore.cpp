@@ -376,6 +376,32 @@ ProgressStore::OpenResult ProgressStore::LoadRows(std::string* reason) {
 
 bool ProgressStore::Has(std::string_view key) const { return entries_.find(key) != entries_.end(); }
 
+std::map<std::string, ProgressStore::Value> ProgressStore::Snapshot() const {
+    std::map<std::string, Value> out;
+    for (const auto& [key, entry] : entries_) out.emplace(key, entry.value);
+    return out;
+}
+
+uint64_t ProgressStore::ContentHash() const {
+    // A sum of per-entry digests: the same contents give the same figure whatever the map's order.
+    auto fnv = [](uint64_t h, const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+        return h;
+    };
+    uint64_t sum = 0;
+    for (const auto& [key, entry] : entries_) {
+        uint64_t h = fnv(1469598103934665603ull, key.data(), key.size());
+        const auto kind = static_cast<unsigned char>(entry.value.index());
+        h = fnv(h, &kind, 1);
+        if (const int* i = std::get_if<int>(&entry.value)) h = fnv(h, i, sizeof *i);
+        if (const float* f = std::get_if<float>(&entry.value)) h = fnv(h, f, sizeof *f);
+        if (const std::string* t = std::get_if<std::string>(&entry.value)) h = fnv(h, t->data(), t->size());
+        sum += h;
+    }
+    return sum;
+}
+
 int ProgressStore::GetInt(std::string_view key) const {
     auto it = entries_.find(key);
     if (it == entries_.end()) return 0;

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,12 +49,16 @@ public:
     std::string_view PeekString(std::string_view key) const;
     void SetString(std::string_view key, std::string_view value);
 
+    using Value = std::variant<int, float, std::string>;
+    std::map<std::string, Value> Snapshot() const;  // every entry, by key
+    // A digest of the contents that does not depend on the order the entries were written in.
+    uint64_t ContentHash() const;
+
     // True while writes reach a file; path() is that file, or empty when the store lives in memory.
     bool persistent() const { return db_ != nullptr; }
     const std::string& path() const { return path_; }
 
 private:
-    using Value = std::variant<int, float, std::string>;
     struct Entry {
         Value value;
         bool saved = false;  // the file holds exactly this value

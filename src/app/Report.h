@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "app/Autopilot.h"
+#include "app/PlayLog.h"
+
+namespace app {
+
+// How often a player takes the coins outside the levels, per day of play, for the economy figures.
+struct EconomyRates {
+    double playMinutesPerDay = 20.0;
+    double dailyBonuses = 1.0;  // claims per day (the bonus pays 105 … 399)
+    double wheelSpins = 1.0;    // free spins per day (a claim gives one)
+    double rewardedAds = 2.0;   // rewarded videos for coins per day
+};
+
+// The figures of one level number over every try of it.
+struct LevelFigures {
+    int level = 0;
+    int tries = 0, wins = 0;
+    double winRate = 0.0;
+    double minutesToComplete = 0.0;  // mean over the won tries; 0 when none was won
+    double duelsPerMinute = 0.0;
+    double tapsPerDuel = 0.0;
+    double coinsPerMinute = 0.0;
+};
+std::vector<LevelFigures> FiguresByLevel(const std::vector<LevelPlay>& plays);
+
+// Writes the balancing report into `dir`: levels.csv, plays.csv, economy.csv, kites.csv, PNG charts and
+// report.md that shows them. False, with *error set, when something could not be written.
+bool WriteReport(const std::string& dir, const PlayLog& log, const PilotSkill& skill, const std::string& skillName,
+                 uint64_t seed, std::string* error, const EconomyRates& rates = {});
+
+}  // namespace app

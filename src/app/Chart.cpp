@@ -130,10 +130,21 @@ bool Chart::SavePng(const std::string& path, std::string* error) const {
                     SDL_RenderDrawLine(r, px(s.x[i - 1]), py(s.y[i - 1]) + w, px(s.x[i]), py(s.y[i]) + w);
             }
         }
-        // The key, top left.
-        const SDL_Rect swatch{kLeft + 16, kTop + 12 + int(k) * 24, 18, 12};
-        SDL_RenderFillRect(r, &swatch);
-        paint.Text(s.name, kLeft + 42, kTop + 18 + int(k) * 24, 0);
+    }
+    // The key, top left on a card of its own so that no bar runs through it; one series needs none (the
+    // axis names it).
+    if (series.size() > 1) {
+        const SDL_Rect card{kLeft + 8, kTop + 4, 430, 16 + int(series.size()) * 24};
+        SetColor(r, 0xffffff);
+        SDL_RenderFillRect(r, &card);
+        SetColor(r, 0xbbbbbb);
+        SDL_RenderDrawRect(r, &card);
+        for (size_t k = 0; k < series.size(); ++k) {
+            const SDL_Rect swatch{kLeft + 16, kTop + 12 + int(k) * 24, 18, 12};
+            SetColor(r, series[k].color);
+            SDL_RenderFillRect(r, &swatch);
+            paint.Text(series[k].name, kLeft + 42, kTop + 18 + int(k) * 24, 0);
+        }
     }
     paint.Text(title, kWidth / 2, 28, 1, 0x101010);
     paint.Text(xLabel, kLeft + plotW / 2, kHeight - 24, 1);

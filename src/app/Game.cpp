@@ -283,6 +283,7 @@ int Game::FinishSession() {
         if (long(playLog_->levels().size()) < options_.simulate)
             engine::Log::Error("The autopilot got stuck: " + std::to_string(playLog_->levels().size()) + " of " +
                                std::to_string(options_.simulate) + " levels played; the report shows those");
+        if (options_.report.empty()) return 0;  // a run in-process that only wants the figures
         std::string error;
         if (!WriteReport(options_.report, *playLog_, autopilot_->skill(), options_.skill, seed_, &error)) {
             engine::Log::Error(error);

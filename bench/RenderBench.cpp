@@ -19,10 +19,10 @@
 
 namespace {
 
-// A 1920 × 1080 window on SDL's offscreen driver with the game's drawing modules, as the program
-// sets it up for a screenshot run.
+// A window on SDL's offscreen driver with the game's drawing modules, as the program sets it up for
+// a screenshot run: the benchmark's two arguments are its width and height.
 struct OffscreenGame {
-    OffscreenGame() {
+    explicit OffscreenGame(const benchmark::State& state) {
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
         engine::Log::SetQuiet(true);
         store = engine::ProgressStore::InMemory();
@@ -33,7 +33,9 @@ struct OffscreenGame {
         engine->module<engine::TextCache>();
         engine->module<engine::SceneRenderer>();
         engine->module<engine::UiRenderer>();
-        ok = window->Open("bench", 1920, 1080, false);
+        width = int(state.range(0));
+        height = int(state.range(1));
+        ok = window->Open("bench", width, height, false);
         engine->SetHeadless(false);
         scenes::RegisterScenes(*engine);
     }
@@ -50,12 +52,13 @@ struct OffscreenGame {
     std::unique_ptr<engine::ProgressStore> store;
     std::unique_ptr<engine::Engine> engine;
     engine::Window* window = nullptr;
+    int width = 0, height = 0;
     bool ok = false;
 };
 
 // The floor: clear, present and read one pixel back.
 void BM_BareFrame(benchmark::State& state) {
-    OffscreenGame game;
+    OffscreenGame game(state);
     if (!game.ok) return state.SkipWithError("no offscreen window");
     SDL_Renderer* r = game.window->renderer();
     for (auto _ : state) {
@@ -65,15 +68,16 @@ void BM_BareFrame(benchmark::State& state) {
         game.Finish();
     }
 }
-BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond)->Args({1920, 1080})->Args({1280, 720});
 
 // The floor of any frame that shows a picture over the whole window, as the play scene's kept
 // background does: one opaque full-window copy (no clear), present and read back.
 void BM_PictureFrame(benchmark::State& state) {
-    OffscreenGame game;
+    OffscreenGame game(state);
     if (!game.ok) return state.SkipWithError("no offscreen window");
     SDL_Renderer* r = game.window->renderer();
-    SDL_Texture* picture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1920, 1080);
+    SDL_Texture* picture =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, game.width, game.height);
     if (!picture) return state.SkipWithError("no render target");
     SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
     for (auto _ : state) {
@@ -83,13 +87,13 @@ void BM_PictureFrame(benchmark::State& state) {
     }
     SDL_DestroyTexture(picture);
 }
-BENCHMARK(BM_PictureFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureFrame)->Unit(benchmark::kMillisecond)->Args({1920, 1080})->Args({1280, 720});
 
 // Runs one whole frame of a scene per iteration (every update, then the sky, scenery, kites, strings
 // and UI), after two seconds so that the play scene's opponents are up; `beforeFrame` runs first.
 template <typename BeforeFrame>
 void SceneFrames(benchmark::State& state, const char* scene, BeforeFrame beforeFrame) {
-    OffscreenGame game;
+    OffscreenGame game(state);
     if (!game.ok) return state.SkipWithError("no offscreen window");
     if (!game.engine->HasScene(scene)) return state.SkipWithError("no such scene");
     game.engine->LoadScene(scene);
@@ -105,7 +109,7 @@ void SceneFrames(benchmark::State& state, const char* scene, BeforeFrame beforeF
 void BM_WholeFrameKiteFly(benchmark::State& state) {
     SceneFrames(state, "Kite_Fly", [](engine::Engine&) {});
 }
-BENCHMARK(BM_WholeFrameKiteFly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeFrameKiteFly)->Unit(benchmark::kMillisecond)->Args({1920, 1080})->Args({1280, 720});
 
 // The same while the view changes every frame (as when the camera turns after a kite), so that the
 // sky and scenery are drawn afresh each time.
@@ -117,13 +121,13 @@ void BM_WholeFrameKiteFlyViewMoving(benchmark::State& state) {
         sway = -sway;
     });
 }
-BENCHMARK(BM_WholeFrameKiteFlyViewMoving)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeFrameKiteFlyViewMoving)->Unit(benchmark::kMillisecond)->Args({1920, 1080})->Args({1280, 720});
 
 // The home screen of a first start, left alone: the welcome and daily-bonus dialogs over the menu,
 // three kites drifting on their strings behind it.
 void BM_WholeFrameHomeIdle(benchmark::State& state) {
     SceneFrames(state, "Home", [](engine::Engine&) {});
 }
-BENCHMARK(BM_WholeFrameHomeIdle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeFrameHomeIdle)->Unit(benchmark::kMillisecond)->Args({1920, 1080})->Args({1280, 720});
 
 }  // namespace

@@ -7,6 +7,8 @@ Game and floor runs alternate, so both see the same load on a shared machine.
       CPU time per second of a run at 60 FPS, against the floor that copies one full-window picture
   python3 tools/measure.py first-frame [--runs 9] [--scene Kite_Fly] [--size 1920x1080]
       process start to the "First frame presented" log line, against the floor that clears and presents
+  python3 tools/measure.py pacing [--seconds 300] [--scene Kite_Fly] [--size 1920x1080]
+      frames more than 33 ms after the one before, and the longest gap, in a windowed run (needs a display)
   python3 tools/measure.py memory [--seconds 60] [--scene Kite_Fly] [--size 1280x720]
       peak resident memory (ru_maxrss) of a windowed run against the clearing floor; needs a display
       (Xvfb -displayfd 1 prints a free display number)
@@ -44,12 +46,14 @@ def floor_command(floor, args, frames):
     return [FLOORS[floor], "--frames", str(frames), "--size", args.size]
 
 
-def run(cmd):
+def run(cmd, lines=None):
     """(wall seconds, cpu seconds, peak KiB, seconds to the first presented frame) of one run."""
     start = time.monotonic()
     proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=environment(), text=True)
     first = None
     for line in proc.stdout:
+        if lines is not None:
+            lines.append(line)
         if first is None and "First frame presented" in line:
             first = time.monotonic() - start
     _, status, usage = os.wait4(proc.pid, 0)
@@ -81,6 +85,18 @@ def first_frame(args):
           % (args.scene, args.size, args.runs, game, floor, game / floor))
 
 
+def pacing(args):
+    if not os.environ.get("DISPLAY"):
+        sys.exit("pacing needs a display: e.g. Xvfb -displayfd 1 prints one to use as DISPLAY=:N")
+    lines = []
+    with tempfile.TemporaryDirectory() as tmp:
+        run(game_command(args, int(args.seconds * 60), tmp), lines)
+    summary = [line.strip() for line in lines if "Frame pacing:" in line]
+    if not summary:
+        sys.exit("no 'Frame pacing:' line in the run")
+    print("%s at %s, %.0f s windowed: %s" % (args.scene, args.size, args.seconds, summary[-1]))
+
+
 def memory(args):
     if not os.environ.get("DISPLAY"):
         sys.exit("memory needs a display: e.g. Xvfb -displayfd 1 prints one to use as DISPLAY=:N")
@@ -92,7 +108,7 @@ def memory(args):
 
 def main():
     parser = argparse.ArgumentParser(description="Frame cost, start-up time and peak memory beside the floors.")
-    parser.add_argument("what", choices=["cpu", "first-frame", "memory"])
+    parser.add_argument("what", choices=["cpu", "first-frame", "memory", "pacing"])
     parser.add_argument("--runs", type=int)
     parser.add_argument("--seconds", type=float)
     parser.add_argument("--scene")
@@ -102,12 +118,12 @@ def main():
     parser.add_argument("--game", default=GAME, help="the game binary (default build/kiteduel)")
     args = parser.parse_args()
     defaults = {"cpu": (3, 10.0, "Home", "1280x720"), "first-frame": (9, 0, "Kite_Fly", "1920x1080"),
-                "memory": (1, 60.0, "Kite_Fly", "1280x720")}[args.what]
+                "memory": (1, 60.0, "Kite_Fly", "1280x720"), "pacing": (1, 300.0, "Kite_Fly", "1920x1080")}[args.what]
     args.runs = args.runs or defaults[0]
     args.seconds = args.seconds or defaults[1]
     args.scene = args.scene or defaults[2]
     args.size = args.size or defaults[3]
-    {"cpu": cpu, "first-frame": first_frame, "memory": memory}[args.what](args)
+    {"cpu": cpu, "first-frame": first_frame, "memory": memory, "pacing": pacing}[args.what](args)
 
 
 if __name__ == "__main__":

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/Report.h"
@@ -190,10 +192,30 @@ void Game::Loop() {
             window->Present();
             // tools/measure.py times the start of the program against this line.
             if (frame == 0) engine::Log::Info("First frame presented");
+            pacing_.Presented(SDL_GetPerformanceCounter());
         }
         if (engine_->quitRequested()) break;
         if (!fixedStep) pacer_.Wait(engine_->time().targetFrameRate(), window && window->presentWaits());
     }
+    // tools/measure.py pacing reads this line.
+    if (window && !fixedStep) engine::Log::Info(pacing_.Summary());
+}
+
+void Game::Pacing::Presented(uint64_t counter) {
+    if (last != 0) {
+        const double ms = double(counter - last) * 1000.0 / double(SDL_GetPerformanceFrequency());
+        ++frames;
+        over33 += ms > 33.0;
+        longest = std::max(longest, ms);
+    }
+    last = counter;
+}
+
+std::string Game::Pacing::Summary() const {
+    char line[160];
+    std::snprintf(line, sizeof line, "Frame pacing: %ld frames shown after the first, %ld over 33 ms, longest %.1f ms",
+                  frames, over33, longest);
+    return line;
 }
 
 bool Game::SetUpSession() {

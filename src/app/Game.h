@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "app/Autopilot.h"
 #include "app/DesktopAds.h"
@@ -43,6 +45,14 @@ private:
     std::unique_ptr<services::DeviceClock> clock_;
     std::unique_ptr<engine::Engine> engine_;
     engine::FramePacer pacer_;
+    // Time between presented frames, for the pacing line logged at the end of a windowed run.
+    struct Pacing {
+        uint64_t last = 0;
+        long frames = 0, over33 = 0;
+        double longest = 0.0;
+        void Presented(uint64_t counter);
+        std::string Summary() const;
+    } pacing_;
     bool drawing_ = false;
     bool screenshotTried_ = false;
     bool screenshotSaved_ = false;

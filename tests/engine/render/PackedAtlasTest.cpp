@@ -26,7 +26,7 @@ const std::vector<std::string> kFolders = {"ui", "kites"};
 TEST(PackedAtlas, TheCommittedSheetHoldsEveryPictureAsItsFileHasIt) {
     std::string why;
     const auto atlas = PackedAtlas::Open(AssetPath("atlas"), AssetPath("."), kFolders, &why);
-    ASSERT_TRUE(atlas) << why;
+    ASSERT_TRUE(atlas) << why << ": run python3 tools/pack_atlas.py";
     std::ifstream in(AssetPath("atlas/atlas.bgra"), std::ios::binary);
     std::vector<Uint32> sheet(size_t(atlas->width()) * size_t(atlas->height()));
     ASSERT_TRUE(in.read(reinterpret_cast<char*>(sheet.data()), std::streamsize(sheet.size() * 4)));

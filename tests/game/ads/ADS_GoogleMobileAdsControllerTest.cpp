@@ -368,6 +368,59 @@ TEST_F(AdMobTest, HeldAdsLogTheirEventsAndOpenFailures) {
     }
 }
 
+// The banner view and the native overlay only log their events: no reload, no reward, no error line.
+TEST_F(AdMobTest, BannerAndNativeOverlayLogTheirEventsAndNothingElse) {
+    Settle();
+    admob().Show_Banner_ADS();
+    net.Deliver();
+    ASSERT_NE(net.banner(), nullptr);
+    auto native = net.Last<Net::Native>("native");
+    ASSERT_NE(native, nullptr);
+    struct Events {
+        std::function<void(const services::admob::AdValue&)>& paid;
+        std::function<void()>&impression, &clicked, &opened, &closed;
+    };
+    services::admob::BannerView& banner = *net.banner();
+    const struct {
+        const char* slot;
+        Events raise;
+        Names lines;
+    } slots[] = {
+        {"banner",
+         {banner.OnAdPaid, banner.OnAdImpressionRecorded, banner.OnAdClicked, banner.OnAdFullScreenContentOpened,
+          banner.OnAdFullScreenContentClosed},
+         {"Banner view paid 1500 USD.", "Banner view recorded an impression.", "Banner view was clicked.",
+          "Banner view full screen content opened.", "Banner view full screen content closed."}},
+        {"native",
+         {native->OnAdPaid, native->OnAdImpressionRecorded, native->OnAdClicked, native->OnAdFullScreenContentOpened,
+          native->OnAdFullScreenContentClosed},
+         {"Native Overlay ad paid 1500 USD.", "Native Overlay ad recorded an impression.",
+          "Native Overlay ad was clicked.", "Native Overlay ad full screen content opened.",
+          "Native Overlay ad full screen content closed."}},
+    };
+    for (const auto& s : slots) {
+        Clear();
+        s.raise.paid({1500, "USD"});
+        s.raise.impression();
+        s.raise.clicked();
+        s.raise.opened();
+        s.raise.closed();
+        EXPECT_EQ(lines(), s.lines) << s.slot;
+        EXPECT_TRUE(errorLines().empty()) << s.slot;
+        EXPECT_TRUE(net.calls.empty()) << s.slot << ": a closed native or banner loads nothing";
+    }
+    EXPECT_EQ(store->GetInt(keys::kRewardValue), 0);
+
+    // A failed banner load is an error line; the hand-over line is not.
+    net.fill["banner"] = Fill::Error;
+    admob().Show_Banner_ADS();  // shows the loaded one
+    admob().Show_Banner_ADS();  // loads again
+    Clear();
+    net.Deliver();
+    EXPECT_EQ(errorLines(), Names{"Banner view failed to load an ad with error : " + Net::NoFill().ToString()});
+    EXPECT_EQ(lines().back(), "Banner Fail .. Next ADS Call");
+}
+
 TEST_F(AdMobTest, AppOpenOnReturnByAgeAndSkipFlag) {
     const struct {
         const char* name;

@@ -152,6 +152,7 @@ void UiRenderer::Render() {
         }
     }
     DrawUiParticles(f);
+    if (overlay_) overlay_(f.batch, window->renderer(), f.scale);
     const unsigned revision = textures.revision() + engine_.module<TextCache>().texturesFreed();
     kept.Compose(window->renderer(), window->width(), window->height(), revision);
 }

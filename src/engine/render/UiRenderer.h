@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
@@ -23,11 +24,17 @@ class Joystick;
 // Buttons show through the image on their object: darker and a little smaller while pressed, grey
 // when not interactable. An object's roll turns its images about the rectangle's pivot.
 // The UI and what moves in the scene go to the KeptFrame, which draws only what changed and ends the
-// frame; a drawing module created after this one draws over the finished frame (an overlay).
+// frame; a drawing module created after this one draws over the finished frame (an overlay). Drawing
+// that stands above every widget but should be kept like them (the ad views) hands its shapes in
+// through SetOverlay.
 class UiRenderer : public Module {
 public:
     explicit UiRenderer(Engine& engine);
     void Render() override;
+
+    // Called each frame with the frame's batch after the last widget, before the frame is composed.
+    using Overlay = std::function<void(GeometryBatch&, SDL_Renderer*, float canvasScale)>;
+    void SetOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
 
 private:
     struct Frame;  // one frame's renderer, batch and scale
@@ -41,6 +48,7 @@ private:
               glm::vec2 pivot = {0.5f, 0.5f});
 
     Engine& engine_;
+    Overlay overlay_;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/render/GeometryBatch.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/UiRenderer.h"
 #include "engine/ui/Ui.h"
 
 namespace services {
@@ -52,7 +53,7 @@ struct Painter {
     engine::TextureCache& textures;
     engine::TextCache& text;
     float scale;
-    engine::GeometryBatch batch{renderer};
+    engine::GeometryBatch& batch;
 
     void Quad(const engine::TextureRegion& region, Rect r, glm::vec4 color = kOpaque) {
         const glm::vec2 p[4] = {{r.x * scale, r.y * scale},
@@ -141,10 +142,14 @@ void DrawNative(Painter& paint, const AdSandbox::Placement& p, Rect r) {
 
 AdOverlay::AdOverlay(engine::Engine& engine) : engine_(engine) {
     engine_.module<engine::Ui>().SetCover([this](glm::vec2 p) { return Covers(p); });
+    // The ads are drawn as the last of the UI, so a still ad costs a still frame nothing more.
+    engine_.module<engine::UiRenderer>().SetOverlay(
+        [this](engine::GeometryBatch& batch, SDL_Renderer* renderer, float scale) { Draw(batch, renderer, scale); });
 }
 
 AdOverlay::~AdOverlay() {
     if (auto* ui = engine_.findModule<engine::Ui>()) ui->SetCover(nullptr);
+    if (auto* drawing = engine_.findModule<engine::UiRenderer>()) drawing->SetOverlay(nullptr);
 }
 
 Rect AdOverlay::CloseButtonRect(glm::vec2 canvas) { return Rect{canvas.x - 130.0f, 30.0f, 100.0f, 100.0f}; }
@@ -205,18 +210,12 @@ void AdOverlay::PlatformEvents() {
                 s->ClickPlacement(placement->id);
 }
 
-void AdOverlay::Render() {
+void AdOverlay::Draw(engine::GeometryBatch& batch, SDL_Renderer* renderer, float scale) {
     AdSandbox* s = sandbox();
-    auto* window = engine_.findModule<engine::Window>();
-    if (!s || !window || !window->renderer()) return;
+    if (!s) return;
     const bool full = s->fullScreenUp();
-    bool any = full;
-    for (const auto& p : s->placements()) any = any || p.visible;
-    if (!any) return;
-    window->Clear();
     const glm::vec2 canvas = CanvasSize();
-    Painter paint{window->renderer(), engine_.module<engine::TextureCache>(), engine_.module<engine::TextCache>(),
-                  engine_.module<engine::Ui>().CanvasScale()};
+    Painter paint{renderer, engine_.module<engine::TextureCache>(), engine_.module<engine::TextCache>(), scale, batch};
     // A full-screen ad covers the banners and panels, as the phone's views stack.
     for (const auto& p : s->placements()) {
         if (!p.visible || full) continue;
@@ -229,7 +228,6 @@ void AdOverlay::Render() {
         }
     }
     if (full) DrawFullScreen(paint, *s, canvas);
-    paint.batch.Flush();
 }
 
 }  // namespace services

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/render/GeometryBatch.h"
 #include "engine/ui/Widget.h"
 #include "services/ads/sandbox/AdSandbox.h"
 
@@ -13,7 +14,8 @@ namespace services {
 // It also takes the player's input for them: while a full-screen ad is up every touch is the ad's
 // (the close button once usable, elsewhere a click) and the back key closes it once it may close;
 // a touch on a banner or native panel is a click on it and never reaches the game's widgets below.
-// Runs after the game's UI in both steps; it reads the sandbox the engine was handed.
+// Its input runs after the game's UI; it draws as the last of the UI, inside the kept frame, so a still
+// ad costs a still frame nothing. It reads the sandbox the engine was handed.
 class AdOverlay : public engine::Module {
 public:
     explicit AdOverlay(engine::Engine& engine);
@@ -21,12 +23,12 @@ public:
 
     void PlatformEvents() override;
     void EndOfFrame() override;
-    void Render() override;
 
     // Layout in canvas units on a canvas of that size, for the input and the drawing alike.
     static engine::Rect CloseButtonRect(glm::vec2 canvas);
 
 private:
+    void Draw(engine::GeometryBatch& batch, SDL_Renderer* renderer, float canvasScale);
     ads::AdSandbox* sandbox() const { return engine_.service<ads::AdSandbox>(); }
     glm::vec2 CanvasSize() const;
     bool Covers(glm::vec2 canvasPoint) const;

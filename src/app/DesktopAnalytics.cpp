@@ -4,9 +4,9 @@
 
 namespace app {
 
-void DesktopAnalytics::ProvideTo(engine::Engine& engine, const std::string& storePath) {
+void DesktopAnalytics::ProvideTo(engine::Engine& engine, const std::string& storePath, bool send) {
     services::AnalyticsClient::Options options;
-    options.settings = services::CollectorSettings::FromBuildAndEnvironment();
+    if (send) options.settings = services::CollectorSettings::FromBuildAndEnvironment();
     if (!storePath.empty()) {
         const std::filesystem::path folder = std::filesystem::path(storePath).parent_path();
         options.queuePath = (folder / kQueueFile).string();

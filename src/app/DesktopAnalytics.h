@@ -14,7 +14,8 @@ public:
     static constexpr const char* kQueueFile = "analytics-queue.db";
     static constexpr const char* kEventLogFile = "analytics-events.jsonl";
 
-    void ProvideTo(engine::Engine& engine, const std::string& storePath);
+    // `send` false keeps every event local: the autopilot's and replayed plays are nobody's sessions.
+    void ProvideTo(engine::Engine& engine, const std::string& storePath, bool send = true);
     void Shutdown();  // the app quits: the session ends and the sender stops
 
 private:

@@ -79,7 +79,8 @@ Game::Game(const Options& options) : options_(options) {
     ads_ = std::make_unique<DesktopAds>(*engine_, plan.value_or(services::ads::AdPlan()), device_.reachability(), seed);
     ads_->ProvideTo(*engine_);
     // The queue and event log sit beside a save file; a save in memory keeps them in memory too.
-    analytics_.ProvideTo(*engine_, store_->persistent() ? store_->path() : std::string());
+    analytics_.ProvideTo(*engine_, store_->persistent() ? store_->path() : std::string(),
+                         !options_.autopilot && !replay_);
     // The balancing run starts on a fixed day unless told otherwise: the same command gives the same report.
     if (options_.simulate > 0 && options_.now.empty()) options_.now = kSimulationStart;
     if (replay_ || !options_.record.empty() || options_.simulate > 0) {
@@ -307,7 +308,9 @@ int Game::FinishSession() {
                                std::to_string(options_.simulate) + " levels played; the report shows those");
         if (options_.report.empty()) return 0;  // a run in-process that only wants the figures
         std::string error;
-        if (!WriteReport(options_.report, *playLog_, autopilot_->skill(), options_.skill, seed_, &error)) {
+        const EconomyRates rates =
+            options_.economy.empty() ? EconomyRates() : EconomyRates::Parse(options_.economy, &error).value();
+        if (!WriteReport(options_.report, *playLog_, autopilot_->skill(), options_.skill, seed_, &error, rates)) {
             engine::Log::Error(error);
             return 2;
         }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/Autopilot.h"
+#include "app/Report.h"
 #include "services/DeviceClock.h"
 
 namespace app {
@@ -28,8 +29,8 @@ bool EndsWithPng(const std::string& name) {
 bool CheckCombination(const Options& o, std::string* error) {
     if (o.simulate > 0 && o.report.empty())
         *error = "--simulate needs --report DIR for the report";
-    else if (o.simulate == 0 && !o.report.empty())
-        *error = "--report goes with --simulate LEVELS";
+    else if (o.simulate == 0 && (!o.report.empty() || !o.economy.empty()))
+        *error = "--report and --economy go with --simulate LEVELS";
     else if (!o.replay.empty() && (o.autopilot || o.simulate > 0 || !o.record.empty()))
         *error = "--replay plays a recorded session: it cannot go with --autopilot, --simulate or --record";
     else if (o.simulate > 0 && !o.record.empty())
@@ -110,6 +111,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(&options.replay)) return std::nullopt;
         } else if (arg == "--report") {
             if (!value(&options.report)) return std::nullopt;
+        } else if (arg == "--economy") {
+            if (!value(&options.economy) || !EconomyRates::Parse(options.economy, error)) return std::nullopt;
         } else if (arg == "--simulate") {
             if (!value(&text)) return std::nullopt;
             if (!ParseNumber(text, &options.simulate) || options.simulate < 1 || options.simulate > 100000) {
@@ -149,6 +152,7 @@ std::string UsageText() {
            "  --replay FILE        play a recorded session back; says at which frame it parts, if it does\n"
            "  --simulate LEVELS    play that many levels headless with the autopilot, as fast as possible\n"
            "  --report DIR         where --simulate writes its report (CSV, PNG charts, report.md)\n"
+           "  --economy RATES      the report's day: minutes=20,bonus=1,wheel=1,ads=2 (any of them)\n"
            "  --help               this text\n";
 }
 

@@ -25,6 +25,7 @@ struct Options {
     std::string replay;              // play this recorded session back
     long simulate = 0;               // levels to play headless for the balancing report
     std::string report;              // the report's folder
+    std::string economy;             // the report's rates of bonus, wheel and ads (see EconomyRates::Parse)
     bool help = false;
 };
 

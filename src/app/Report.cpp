@@ -1,8 +1,10 @@
 #include "app/Report.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -83,6 +85,45 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text, std::
     return bool(out);
 }
 }  // namespace
+
+std::optional<EconomyRates> EconomyRates::Parse(const std::string& text, std::string* error) {
+    EconomyRates rates;
+    struct Setting {
+        const char* name;
+        double EconomyRates::*field;
+        double low, high;
+    };
+    // The bonus is daily; the wheel's free spin comes with it, more are bought or won.
+    constexpr Setting kSettings[] = {{"minutes", &EconomyRates::playMinutesPerDay, 1.0, 1440.0},
+                                     {"bonus", &EconomyRates::dailyBonuses, 0.0, 1.0},
+                                     {"wheel", &EconomyRates::wheelSpins, 0.0, 10.0},
+                                     {"ads", &EconomyRates::rewardedAds, 0.0, 50.0}};
+    std::stringstream parts(text);
+    bool any = false;
+    for (std::string part; std::getline(parts, part, ',');) {
+        any = true;
+        const size_t eq = part.find('=');
+        const Setting* setting = nullptr;
+        for (const Setting& s : kSettings)
+            if (eq == std::strlen(s.name) && part.compare(0, eq, s.name) == 0) setting = &s;
+        double value = 0.0;
+        const char* begin = part.data() + (eq == std::string::npos ? part.size() : eq + 1);
+        const char* end = part.data() + part.size();
+        const auto [ptr, ec] = std::from_chars(begin, end, value);
+        if (!setting || ec != std::errc() || ptr != end || begin == end || !(value >= setting->low) ||
+            !(value <= setting->high)) {
+            *error = "--economy: '" + part + "' in '" + text +
+                     "' is unknown or out of range (minutes 1 … 1440, bonus 0 … 1, wheel 0 … 10, ads 0 … 50)";
+            return std::nullopt;
+        }
+        rates.*(setting->field) = value;
+    }
+    if (!any) {
+        *error = "--economy needs name=number settings (minutes, bonus, wheel, ads)";
+        return std::nullopt;
+    }
+    return rates;
+}
 
 std::vector<LevelFigures> FiguresByLevel(const std::vector<LevelPlay>& plays) {
     struct Sum {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ struct EconomyRates {
     double dailyBonuses = 1.0;  // claims per day (the bonus pays 105 … 399)
     double wheelSpins = 1.0;    // free spins per day (a claim gives one)
     double rewardedAds = 2.0;   // rewarded videos for coins per day
+
+    // "minutes=M,bonus=B,wheel=W,ads=A", any of them, over the defaults. Nothing, with *error set, for
+    // anything else.
+    static std::optional<EconomyRates> Parse(const std::string& text, std::string* error);
 };
 
 // The figures of one level number over every try of it.

@@ -93,6 +93,15 @@ TEST(BalancingReport, WritesFiguresChartsAndAPageThatShowsThemTheSameForTheSameS
     testsupport::TempDir again;
     Simulate("3 --seed 5", again);
     EXPECT_EQ(ReadFile(again.File("report/levels.csv")), levels);
+
+    // economy.csv: play_minute,day,coins_levels,coins_with_extras,projected. Nothing besides the levels
+    // leaves the two the same; rewarded ads alone add their coins from the first day on.
+    testsupport::TempDir none, adsOnly;
+    Simulate("3 --seed 5 --economy bonus=0,wheel=0,ads=0", none);
+    for (const auto& row : ReadCsv(none.File("report/economy.csv"))) EXPECT_EQ(row[2], row[3]) << row[0];
+    Simulate("3 --seed 5 --economy bonus=0,wheel=0,ads=3", adsOnly);
+    const auto first = ReadCsv(adsOnly.File("report/economy.csv")).at(0);
+    EXPECT_EQ(std::stoi(first[3]) - std::stoi(first[2]), 3 * 200) << "three rewarded ads of 200 coins";
 }
 
 // A session played in a window (drawn, its frames timed by the wall clock) by the autopilot, the
@@ -138,7 +147,9 @@ TEST(Session, BadSessionFilesAndOptionsThatDoNotGoTogetherSayWhy) {
         {"--headless --replay " + dir.File("cut.session"), "has a bad line 3"},
         {"--headless --frames 3 --record " + dir.File("no-such-folder/a.session"), "Cannot write the session file"},
         {"--simulate 3", "--simulate needs --report DIR"},
-        {"--report " + dir.File("r"), "--report goes with --simulate"},
+        {"--report " + dir.File("r"), "--report and --economy go with --simulate"},
+        {"--simulate 2 --economy ads=-1 --report " + dir.File("r"), "'ads=-1' in 'ads=-1' is unknown or out of range"},
+        {"--simulate 2 --economy wheel --report " + dir.File("r"), "'wheel' in"},
         {"--simulate 0 --report " + dir.File("r"), "--simulate needs a number of levels"},
         {"--replay " + dir.File("a") + " --autopilot", "cannot go with --autopilot"},
         {"--autopilot=expert", "'expert' is not a level"},

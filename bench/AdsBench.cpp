@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/DesktopAds.h"
 #include "engine/Engine.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
@@ -11,8 +12,6 @@
 #include "scenes/AdObjects.h"
 #include "scenes/AnalyticsSender.h"
 #include "services/Analytics.h"
-#include "services/ads/admob/AdMobSandbox.h"
-#include "services/ads/sandbox/AdSandbox.h"
 #include "services/desktop/DesktopReachability.h"
 
 namespace {
@@ -25,7 +24,7 @@ struct DiscardingAnalytics : services::Analytics {
     void AddProgressionEvent(services::ProgressionStatus, std::string_view) override {}
 };
 
-// The persistent ad objects and the analytics sender on the sandbox network with nothing ever filling,
+// The persistent ad objects and the analytics sender on the four sandbox networks with nothing ever filling,
 // after the start-up has asked for everything it asks for.
 struct EmptyNetworks {
     EmptyNetworks() {
@@ -33,9 +32,9 @@ struct EmptyNetworks {
         engine = std::make_unique<engine::Engine>();
         engine->Provide<engine::ProgressStore>(store.get());
         engine->Provide<services::Analytics>(&analytics);
-        sandbox.emplace(*engine, *services::ads::AdPlan::Preset("empty"), &reach, 1);
-        admob.emplace(*sandbox);
-        engine->Provide<services::admob::MobileAds>(&*admob);
+        engine->Provide<services::Reachability>(&reach);
+        networks.emplace(*engine, *services::ads::AdPlan::Preset("empty"), reach, 1);
+        networks->ProvideTo(*engine);
         engine->RegisterScene("Menu", [](engine::Scene& s) {
             scenes::AddAnalyticsSender(s);
             scenes::AddAdObjects(s);
@@ -52,9 +51,8 @@ struct EmptyNetworks {
     std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
     DiscardingAnalytics analytics;
     services::DesktopReachability reach;
-    std::optional<services::ads::AdSandbox> sandbox;
-    std::optional<services::admob::AdMobSandbox> admob;
-    std::unique_ptr<engine::Engine> engine;  // goes first: the ads it holds are freed while the sandbox is there
+    std::optional<app::DesktopAds> networks;  // the four sandbox networks
+    std::unique_ptr<engine::Engine> engine;   // goes first: the ads it holds are freed while the sandbox is there
     std::optional<engine::HeadlessRunner> run;
 };
 

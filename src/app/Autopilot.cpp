@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Ui.h"
@@ -126,6 +127,15 @@ void Autopilot::Up(long finger) {
 
 void Autopilot::LetGo() {
     for (long f : {kStick, kSlider, kPatch, kButton}) Up(f);
+}
+
+void Autopilot::Notice(const engine::InputEvent& event) {
+    // A mouse passing over the window is no press.
+    const bool press =
+        event.kind == engine::InputEvent::Kind::PointerDown || event.kind == engine::InputEvent::Kind::KeyDown;
+    if (!press || pressing_ || !active_) return;
+    engine::Log::Info("Autopilot: a person took over");
+    TakeOver();
 }
 
 void Autopilot::TakeOver() {

@@ -34,9 +34,10 @@ public:
     Autopilot(engine::Engine& engine, PilotSkill skill, uint64_t seed);
 
     void BeforeFrame();  // decides and presses; call before each engine step
-    void TakeOver();     // a person touched a control: let go of everything and stop
+    // Every raw input as it arrives: a touch or key press that is not its own is a person taking over.
+    void Notice(const engine::InputEvent& event);
+    void TakeOver();  // let go of everything and stop
     bool active() const { return active_; }
-    bool pressing() const { return pressing_; }  // inside its own presses (the input listener tells them apart)
     const PilotStats& stats() const { return stats_; }
     const PilotSkill& skill() const { return skill_; }
 

@@ -101,14 +101,7 @@ Game::Game(const Options& options) : options_(options) {
     }
     if (autopilot_ || !options_.record.empty())
         engine_->input().SetListener([this](const engine::InputEvent& e) {
-            // A touch or key press that is not the autopilot's is a person taking over (a mouse passing over
-            // the window is not).
-            const bool press =
-                e.kind == engine::InputEvent::Kind::PointerDown || e.kind == engine::InputEvent::Kind::KeyDown;
-            if (press && autopilot_ && !autopilot_->pressing() && autopilot_->active()) {
-                engine::Log::Info("Autopilot: a person took over");
-                autopilot_->TakeOver();
-            }
+            if (autopilot_) autopilot_->Notice(e);
             if (recorder_) recorder_->Event(e);
         });
 }

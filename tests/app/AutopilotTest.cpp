@@ -8,6 +8,7 @@
 
 #include "app/Autopilot.h"
 #include "app/Options.h"
+#include "support/HomeFixture.h"
 #include "support/Program.h"
 #include "support/TempDir.h"
 
@@ -161,6 +162,44 @@ TEST(Session, BadSessionFilesAndOptionsThatDoNotGoTogetherSayWhy) {
         EXPECT_EQ(RunProgram(c.arguments + " --store " + dir.File("p.db"), &output), 2);
         EXPECT_NE(output.find(c.says), std::string::npos) << output;
     }
+}
+
+// The autopilot on the home screen, its presses and a person's reaching it through the input's listener
+// as the program wires them.
+class AutopilotAtHome : public testsupport::HomeFixture {
+protected:
+    AutopilotAtHome() {
+        engine.input().SetListener([this](const engine::InputEvent& e) { pilot.Notice(e); });
+    }
+    void Play(float seconds) {
+        for (int f = 0; f < int(seconds * 60.0f) && engine.scene().name() == "Home"; ++f) {
+            pilot.BeforeFrame();
+            run.Frames(1);
+        }
+    }
+    Autopilot pilot{engine, *PilotSkill::Parse("middling", &error), 1};
+    std::string error;
+};
+
+TEST_F(AutopilotAtHome, PressesThroughTheWelcomeCardToPlay) {
+    OpenHome(/*keepWelcome=*/true);
+    ASSERT_TRUE(Shown("Info_Dialog_Yes"));
+    Play(10.0f);
+    EXPECT_EQ(engine.scene().name(), "Loading");
+    EXPECT_TRUE(pilot.active()) << "its own presses are not a person's";
+}
+
+TEST_F(AutopilotAtHome, APersonsTouchTakesOverAndAMousePassingByDoesNot) {
+    OpenHome(/*keepWelcome=*/true);
+    pilot.BeforeFrame();
+    engine.input().PointerMove(1, {5.0f, 5.0f});
+    EXPECT_TRUE(pilot.active());
+    engine.input().PointerDown(1, {5.0f, 5.0f});
+    engine.input().PointerUp(1, {5.0f, 5.0f});
+    EXPECT_FALSE(pilot.active());
+    Play(10.0f);
+    EXPECT_TRUE(Shown("Info_Dialog_Yes")) << "nothing more was pressed";
+    EXPECT_EQ(engine.scene().name(), "Home");
 }
 
 TEST(PilotSkill, LevelsAndSettingsOverThem) {

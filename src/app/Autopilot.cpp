@@ -35,6 +35,7 @@ constexpr float kMinLength = 150.0f, kMaxLength = 1990.0f;
 constexpr float kSweepDegrees = 35.0f;  // turns back past this far to a side
 constexpr float kFlyHeight = 18.0f;     // degrees above the eye it keeps the kite at
 constexpr int kRestartsBeforeMoving = 3;
+constexpr double kGlanceSeconds = 0.1;
 
 bool ParseFloat(std::string_view text, float* out) {
     const char* end = text.data() + text.size();
@@ -42,8 +43,7 @@ bool ParseFloat(std::string_view text, float* out) {
     return ec == std::errc() && ptr == end && !text.empty() && std::isfinite(*out);
 }
 
-engine::Button* Usable(engine::Engine& engine, const char* name) {
-    engine::GameObject* object = engine.Find(name);
+engine::Button* Usable(engine::GameObject* object) {
     if (!object || !object->activeInHierarchy()) return nullptr;
     auto* button = object->GetComponent<engine::Button>();
     return button && button->enabled() && button->interactable ? button : nullptr;
@@ -177,7 +177,7 @@ bool Autopilot::PressMenuButton() {
     engine::Button* target = nullptr;
     bool covered = false;  // a button is up, but an ad lies over it
     for (const char* name : kMenuButtons) {
-        engine::Button* button = Usable(engine_, name);
+        engine::Button* button = Usable(Look(name));
         if (button && !UnderAd(button->CanvasRect().center())) {
             target = button;
             break;
@@ -197,21 +197,39 @@ bool Autopilot::PressMenuButton() {
     return true;
 }
 
-glm::vec2 Autopilot::KiteAngles() const {
-    const glm::vec3 cam = engine_.Find("Main Camera")->transform().position();
-    const glm::vec3 d = engine_.Find("Player_Kite")->transform().position() - cam;
+engine::GameObject* Autopilot::Look(std::string_view name) {
+    // A scan of the scene per name is the dearest thing it does: it looks again only every glance, as a
+    // person takes in a screen, and at once in a new scene.
+    if (glanceLoad_ != engine_.sceneLoads() || Now() >= nextGlance_) {
+        seen_.clear();
+        glanceLoad_ = engine_.sceneLoads();
+        nextGlance_ = Now() + kGlanceSeconds;
+    }
+    for (auto& [seenName, object] : seen_)
+        if (seenName == name) {
+            engine::GameObject* o = object.get();
+            return o && o->activeInHierarchy() ? o : nullptr;
+        }
+    engine::GameObject* found = engine_.Find(name);
+    seen_.emplace_back(name, found);
+    return found;
+}
+
+glm::vec2 Autopilot::KiteAngles() {
+    const glm::vec3 cam = Look("Main Camera")->transform().position();
+    const glm::vec3 d = Look("Player_Kite")->transform().position() - cam;
     return {glm::degrees(std::atan2(d.x, d.z)), glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z)))};
 }
 
 void Autopilot::Fly() {
     waitUntil_ = 0.0;
-    engine::GameObject* slider = engine_.Find("KiteFly_Slider");
-    if (!slider || !engine_.Find("Player_Kite") || !engine_.Find("Main Camera")) {
+    engine::GameObject* slider = Look("KiteFly_Slider");
+    if (!slider || !Look("Player_Kite") || !Look("Main Camera")) {
         LetGo();
         return;
     }
-    if (flightScene_ != &engine_.scene()) {  // a fresh level
-        flightScene_ = &engine_.scene();
+    if (flightLoad_ != engine_.sceneLoads()) {  // a fresh level
+        flightLoad_ = engine_.sceneLoads();
         stringSet_ = false;
         lengthShift_ = 0.0f;
         restarts_ = 0;
@@ -248,7 +266,7 @@ void Autopilot::Fly() {
 // Sweeps the kite from side to side at a steady height, across the rivals' strings; a less precise
 // pilot's hand wanders.
 void Autopilot::Steer() {
-    engine::GameObject* stick = engine_.Find("Joystick");
+    engine::GameObject* stick = Look("Joystick");
     if (!stick) return;
     const engine::Rect r = stick->GetComponent<engine::Widget>()->CanvasRect();
     const glm::vec2 centre = r.center();
@@ -278,7 +296,7 @@ void Autopilot::Steer() {
 
 // Notices a duel's start (a fresh crossing restarts it) and its outcome.
 void Autopilot::FollowDuel() {
-    engine::GameObject* anchor = engine_.Find("Player_StartPOS");
+    engine::GameObject* anchor = Look("Player_StartPOS");
     auto* duel = anchor ? anchor->GetComponent<game::Detect_Patch>() : nullptr;
     if (!duel) return;
     const bool on = game::Kite_Fly::Kite_Patch == 1.0f;
@@ -307,7 +325,7 @@ void Autopilot::TapInDuel() {
         return;
     }
     if (!inDuel_ || Now() < nextTap_) return;
-    engine::GameObject* button = engine_.Find("Patch_BT");
+    engine::GameObject* button = Look("Patch_BT");
     if (!button) return;
     Down(kPatch, button->GetComponent<engine::Widget>()->CanvasRect().center());
     ++duelTaps_;

@@ -3,6 +3,9 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/Engine.h"
 
@@ -54,7 +57,8 @@ private:
     void Steer();
     void FollowDuel();
     void TapInDuel();
-    glm::vec2 KiteAngles() const;
+    engine::GameObject* Look(std::string_view name);  // the active object of that name, if any
+    glm::vec2 KiteAngles();
     double Now() const { return engine_.time().unscaledTime(); }
     float Normal(float mean, float spread);
 
@@ -71,8 +75,12 @@ private:
         glm::vec2 at{0.0f};
     };
     Held held_[4];
+    // What it saw at its last glance, by name; misses too.
+    std::vector<std::pair<std::string_view, engine::Ref<engine::GameObject>>> seen_;
+    int glanceLoad_ = -1;  // the scene load it was in (a new scene may sit where the old one was)
+    double nextGlance_ = 0.0;
     double waitUntil_ = 0.0;  // no menu press before this
-    const void* flightScene_ = nullptr;
+    int flightLoad_ = -1;
     bool stringSet_ = false;
     float lengthShift_ = 0.0f;  // metres off the usual string length, after getting stuck
     bool pushed_ = false;       // the stick was moved since its finger went down

@@ -59,7 +59,7 @@ TEST(Autopilot, MiddlingSkillWinsLevelOneInMostTriesAndLosesSometimes) {
 
 TEST(Autopilot, ThreeTapsASecondLosesMostDuels) {
     int duels = 0, won = 0, levelsWon = 0, levels = 0;
-    for (int seed = 1; seed <= 4; ++seed) {
+    for (int seed = 1; seed <= 8; ++seed) {
         testsupport::TempDir dir;
         for (const auto& play : Simulate("5 --skill taps=3 --seed " + std::to_string(seed), dir)) {
             ++levels;
@@ -68,7 +68,7 @@ TEST(Autopilot, ThreeTapsASecondLosesMostDuels) {
             won += std::stoi(play[6]);
         }
     }
-    ASSERT_EQ(levels, 20);
+    ASSERT_EQ(levels, 40);
     EXPECT_GE(duels, levels) << "every level ends in a duel";
     EXPECT_LT(won * 2, duels) << won << " of " << duels << " duels won";
     EXPECT_LT(levelsWon * 2, levels);

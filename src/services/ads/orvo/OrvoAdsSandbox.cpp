@@ -192,8 +192,8 @@ void OrvoAdsSandbox::BannerShow(const std::string& placementId) {
         bannerPlacement_ = placementId;
         ads::BannerSlot::Hooks hooks;
         hooks.onFailed = [placementId](AdSandbox::LoadOutcome outcome) {
-            engine::Log::Info("Orvo Ads sandbox: banner " + placementId +
-                              " failed to load: " + std::string(OrvoAdsErrorName(LoadErrorFor(outcome))));
+            engine::Log::Info("Orvo Ads sandbox: banner placement '" + placementId +
+                              "' failed to load: " + std::string(OrvoAdsErrorName(LoadErrorFor(outcome))));
         };
         banner_ = std::make_unique<ads::BannerSlot>(sandbox_, kNetwork, kLabel, placementId, bannerCorner_,
                                                     glm::vec2(320.0f, 50.0f), std::move(hooks));

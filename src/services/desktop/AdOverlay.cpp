@@ -117,9 +117,10 @@ void DrawFullScreen(Painter& paint, const AdSandbox& sandbox, glm::vec2 canvas) 
 void DrawBanner(Painter& paint, const AdSandbox::Placement& p, Rect r) {
     paint.Picture("ads/banner.png", r);
     const float h = r.h * 0.36f;
-    paint.Text("Test Ad", h, {r.x + r.h * 0.25f, r.y + r.h * 0.3f}, 0.0f, kInk);
-    paint.Text(p.networkLabel + " banner #" + std::to_string(p.creative), h * 0.8f,
-               {r.x + r.h * 0.25f, r.y + r.h * 0.72f}, 0.0f, kInk);
+    paint.Text("Test banner", h, {r.x + r.h * 0.25f, r.y + r.h * 0.3f}, 0.0f, kInk);
+    // Short enough for the longest network name to end before the pill.
+    paint.Text(p.networkLabel + " #" + std::to_string(p.creative), h * 0.8f, {r.x + r.h * 0.25f, r.y + r.h * 0.72f},
+               0.0f, kInk);
     // The art's call-to-action pill sits 1.3 strip heights from the right end.
     paint.Text("Open", h * 0.9f, {r.x + r.w - r.h * 1.3f, r.y + r.h * 0.5f}, 0.5f);
 }
@@ -216,16 +217,20 @@ void AdOverlay::Draw(engine::GeometryBatch& batch, SDL_Renderer* renderer, float
     const bool full = s->fullScreenUp();
     const glm::vec2 canvas = CanvasSize();
     Painter paint{renderer, engine_.module<engine::TextureCache>(), engine_.module<engine::TextCache>(), scale, batch};
-    // A full-screen ad covers the banners and panels, as the phone's views stack.
+    // A full-screen ad covers the banners and panels, as the phone's views stack. A banner's colour
+    // across the width lies behind every view, so it never hides another network's banner.
+    for (const auto& p : s->placements()) {
+        if (!p.visible || full || !p.background) continue;
+        const Rect r = AdSandbox::PlacementRect(p, canvas);
+        paint.Fill(Rect{0.0f, r.y, canvas.x, r.h}, *p.background);
+    }
     for (const auto& p : s->placements()) {
         if (!p.visible || full) continue;
         const Rect r = AdSandbox::PlacementRect(p, canvas);
         if (p.format == AdFormat::NativeOverlay)
             DrawNative(paint, p, r);
-        else {
-            if (p.background) paint.Fill(Rect{0.0f, r.y, canvas.x, r.h}, *p.background);
+        else
             DrawBanner(paint, p, r);
-        }
     }
     if (full) DrawFullScreen(paint, *s, canvas);
 }

@@ -62,6 +62,28 @@ TEST_F(AdOverlayRender, BannerAndNativePanelSitAtTheirCornersAboveTheGame) {
     EXPECT_FALSE(Lit(384, 375));
 }
 
+// A banner's colour across the width lies behind the other networks' banners, whichever came first.
+TEST_F(AdOverlayRender, ABannersColourAcrossTheWidthNeverHidesAnotherBanner) {
+    ASSERT_TRUE(opened);
+    auto banner =
+        admob.CreateBannerView("ca-app-pub-3940256099942544/6300978111", AdSize::Banner(), AdPosition::BottomRight);
+    banner->LoadAd({});
+    run.Frames(1);
+    ads::AdSandbox::Placement strip;
+    strip.network = "applovin";
+    strip.corner = ads::ScreenCorner::BottomLeft;
+    strip.background = glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
+    strip.visible = true;
+    sandbox.AddPlacement(strip);
+    run.Frames(1);
+    const Uint32 blue = 0x0000FF;
+    EXPECT_EQ(engine::FramePixel(engine, *window, 960, 1080 - 25) & 0xFFFFFF, blue) << "the colour across the width";
+    EXPECT_NE(engine::FramePixel(engine, *window, 1920 - 160, 1080 - 25) & 0xFFFFFF, blue) << "the later strip's "
+                                                                                              "colour is behind the "
+                                                                                              "AdMob banner";
+    Save("banner_beside_a_coloured_strip");
+}
+
 TEST_F(AdOverlayRender, FullScreenAdCoversTheWholeWindowAndTheBanner) {
     ASSERT_TRUE(opened);
     for (bool rewarded : {false, true}) {

@@ -40,6 +40,8 @@ void Cut_Effects::Start() {
 void Cut_Effects::Watch() {
     std::erase_if(seen_, [](const engine::Ref<AI_Kite>& r) { return !r; });
     for (const auto& object : engine().scene().objects()) {
+        // A cut kite falls in view; hidden scenery (the other environments) is passed over cheaply.
+        if (!object->activeInHierarchy()) continue;
         const auto* ai = object->GetComponent<AI_Kite>();
         if (!ai || ai->Cut_AIKite != 1) continue;
         if (std::any_of(seen_.begin(), seen_.end(), [&](const engine::Ref<AI_Kite>& r) { return r.get() == ai; }))

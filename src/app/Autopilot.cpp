@@ -22,6 +22,8 @@ namespace app {
 namespace {
 // The buttons that move a session on, most pressing first: a dialog above a panel comes before it.
 constexpr const char* kMenuButtons[] = {
+    // Over every screen: a promotion panel put up after an ad (it takes the touches beneath it).
+    "Promotion_Panel_1_Close", "Promotion_Panel_2_Close",
     // Home
     "Info_Dialog_Yes", "Quit_Dialog_No", "Rate_Dialog_No", "WatchVideo_Dialog_No", "Buy_No_Button",
     "Settings_Close_Button", "Bonus_Claim_Button", "Bonus_Close_Button", "Wheel_Back_Button", "Kite_Select_Button",

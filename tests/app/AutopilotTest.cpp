@@ -8,6 +8,13 @@
 
 #include "app/Autopilot.h"
 #include "app/Options.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/ui/Ui.h"
+#include "game/ads/AIO_Ads_Manager.h"
+#include "game/common/Shown.h"
+#include "game/level/PlayArea.h"
+#include "scenes/AdObjects.h"
+#include "scenes/Scenes.h"
 #include "support/HomeFixture.h"
 #include "support/Program.h"
 #include "support/TempDir.h"
@@ -200,6 +207,34 @@ TEST_F(AutopilotAtHome, APersonsTouchTakesOverAndAMousePassingByDoesNot) {
     Play(10.0f);
     EXPECT_TRUE(Shown("Info_Dialog_Yes")) << "nothing more was pressed";
     EXPECT_EQ(engine.scene().name(), "Home");
+}
+
+// A promotion panel that an ad put up over the level's results lies over their buttons: the autopilot
+// closes it, as a person would, and goes on to the next level.
+TEST(Autopilot, ClosesAPromotionPanelOverTheResultsAndGoesOn) {
+    engine::Engine engine(3);
+    auto store = engine::ProgressStore::InMemory();
+    engine.Provide<engine::ProgressStore>(store.get());
+    engine.module<engine::Ui>().SetScreenSize(1920, 1080);
+    engine.RegisterScene("Ads", [](engine::Scene& scene) { scenes::AddAdObjects(scene); });
+    scenes::RegisterScenes(engine);
+    engine::HeadlessRunner run(engine);
+    engine.LoadScene("Ads");
+    run.Frames(2);
+    engine.LoadScene("Kite_Fly");
+    run.Frames(2);
+    auto* area = engine.Find("PlayArea")->GetComponent<game::PlayArea>();
+    game::SetShown(area->LevelUP_Can, true);
+    game::AIO_Ads_Manager::instance->BT_Show_App_Promotion();
+    run.Frames(1);
+    std::string error;
+    Autopilot pilot{engine, *PilotSkill::Parse("middling", &error), 1};
+    for (int f = 0; f < 10 * 60 && engine.scene().name() == "Kite_Fly"; ++f) {
+        pilot.BeforeFrame();
+        run.Frames(1);
+    }
+    EXPECT_EQ(engine.scene().name(), "Loading");
+    game::PlayArea::IS_Comp_Fail = false;
 }
 
 TEST(PilotSkill, LevelsAndSettingsOverThem) {

@@ -21,7 +21,8 @@ void PopCallout(engine::GameObject* callout, float age, float seconds, float sha
         if (auto* text = part->GetComponent<engine::Text>()) text->color.a = fade;
     if (auto* text = callout->GetComponent<engine::Text>()) {
         text->color.a = fade;
-        text->position.x = shake * std::sin(age * 70.0f) * std::max(0.0f, 1.0f - age * 2.0f);
+        // Only a shaking call-out stands in the middle; others keep the place the scene gave them.
+        if (shake != 0.0f) text->position.x = shake * std::sin(age * 70.0f) * std::max(0.0f, 1.0f - age * 2.0f);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
 #include "game/common/StoreKeys.h"
 #include "game/frontend/Prize_Celebration.h"
 #include "support/HomeFixture.h"
@@ -90,6 +91,10 @@ TEST_F(FortuneWheelTest, EveryStopCelebratesThePrizeItPays) {
         EXPECT_EQ(lit.color, party->litColour);
         ASSERT_TRUE(Shown("Wheel_Prize_Callout"));
         const std::string callout = TextOf("Wheel_Prize_Callout");
+        const glm::vec2 wheelAt = engine.Find("Wheel_Circle")->GetComponent<engine::Widget>()->CanvasRect().center();
+        const glm::vec2 calloutAt =
+            engine.Find("Wheel_Prize_Callout")->GetComponent<engine::Widget>()->CanvasRect().center();
+        EXPECT_NEAR(calloutAt.x, wheelAt.x, 1.0f) << "the call-out stands over the wheel";
         run.Seconds(1.6);
         const int paid = coins() - before;
         EXPECT_EQ(lit.text, std::to_string(paid));

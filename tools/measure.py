@@ -4,7 +4,8 @@
 Game and floor runs alternate, so both see the same load on a shared machine.
 
   python3 tools/measure.py cpu [--seconds 10] [--scene Home] [--runs 3] [--size 1280x720]
-      CPU time per second of a run at 60 FPS, against the floor that copies one full-window picture
+      CPU time per second of a run at 60 FPS once past its first 4 s (start-up is measured on its own),
+      against the floor that copies one full-window picture
   python3 tools/measure.py first-frame [--runs 9] [--scene Kite_Fly] [--size 1920x1080]
       process start to the "First frame presented" log line, against the floor that clears and presents
   python3 tools/measure.py pacing [--seconds 300] [--scene Kite_Fly] [--size 1920x1080]
@@ -21,6 +22,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 BUILD = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build")
@@ -46,10 +48,29 @@ def floor_command(floor, args, frames):
     return [FLOORS[floor], "--frames", str(frames), "--size", args.size]
 
 
+WARM_UP = 4.0  # seconds of a run before its CPU is counted: start-up is measured on its own
+
+
+def process_cpu(pid):
+    """CPU seconds used so far by a running process, all its threads."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def run(cmd, lines=None):
-    """(wall seconds, cpu seconds, peak KiB, seconds to the first presented frame) of one run."""
+    """(wall seconds, share of a core after the warm-up, peak KiB, seconds to the first presented frame)."""
     start = time.monotonic()
     proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=environment(), text=True)
+    warm = {}
+
+    def sample():
+        try:
+            warm["cpu"], warm["at"] = process_cpu(proc.pid), time.monotonic()
+        except OSError:
+            pass
+    timer = threading.Timer(WARM_UP, sample)
+    timer.start()
     first = None
     for line in proc.stdout:
         if lines is not None:
@@ -57,10 +78,13 @@ def run(cmd, lines=None):
         if first is None and "First frame presented" in line:
             first = time.monotonic() - start
     _, status, usage = os.wait4(proc.pid, 0)
-    wall = time.monotonic() - start
+    end = time.monotonic()
+    timer.cancel()
     if status != 0 or first is None:
         sys.exit("failed or no 'First frame presented' line: " + " ".join(cmd))
-    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss, first
+    total = usage.ru_utime + usage.ru_stime
+    share = (total - warm["cpu"]) / (end - warm["at"]) if "at" in warm and end > warm["at"] else total / (end - start)
+    return end - start, share, usage.ru_maxrss, first
 
 
 def side_by_side(args, floor, frames, pick, runs):
@@ -74,9 +98,10 @@ def side_by_side(args, floor, frames, pick, runs):
 
 def cpu(args):
     frames = int(args.seconds * 60)
-    game, floor = side_by_side(args, "picture", frames, lambda r: r[1] / r[0], args.runs)
-    print("%s at %s, %d frames at 60 FPS, median of %d: CPU %.0f %% of a core; picture floor %.0f %%; %.2fx"
-          % (args.scene, args.size, frames, args.runs, game * 100, floor * 100, game / floor))
+    game, floor = side_by_side(args, "picture", frames, lambda r: r[1], args.runs)
+    print("%s at %s, %d frames at 60 FPS, CPU after the first %.0f s, median of %d: %.0f %% of a core; "
+          "picture floor %.0f %%; %.2fx" % (args.scene, args.size, frames, WARM_UP, args.runs, game * 100,
+                                            floor * 100, game / floor))
 
 
 def first_frame(args):

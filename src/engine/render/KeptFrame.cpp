@@ -49,6 +49,27 @@ SDL_Rect Inside(const SDL_Vertex* corners, int count, float x0, float y0, float 
     return SDL_Rect{0, 0, 0, 0};
 }
 
+// The leftmost and rightmost x of a convex polygon between two heights; false if it does not reach them.
+bool RowSpan(const SDL_Vertex* corners, int count, float top, float bottom, float* left, float* right) {
+    float lo = 1e30f, hi = -1e30f;
+    auto take = [&](float x) { lo = std::min(lo, x), hi = std::max(hi, x); };
+    for (int i = 0; i < count; ++i) {
+        const SDL_FPoint a = corners[i].position, b = corners[(i + 1) % count].position;
+        if (a.y == b.y) {
+            if (a.y >= top && a.y <= bottom) take(a.x), take(b.x);
+            continue;
+        }
+        const float tTop = (top - a.y) / (b.y - a.y), tBottom = (bottom - a.y) / (b.y - a.y);
+        const float t0 = std::max(0.0f, std::min(tTop, tBottom)), t1 = std::min(1.0f, std::max(tTop, tBottom));
+        if (t0 > t1) continue;
+        take(a.x + (b.x - a.x) * t0);
+        take(a.x + (b.x - a.x) * t1);
+    }
+    if (lo > hi) return false;
+    *left = lo, *right = hi;
+    return true;
+}
+
 // Joins the pair of rectangles that adds the least area until no more than `most` are left.
 void Coalesce(std::vector<SDL_Rect>& rects, size_t most) {
     while (rects.size() > most) {
@@ -156,11 +177,21 @@ bool KeptFrame::Target(SDL_Renderer* renderer, int width, int height) {
 std::vector<SDL_Rect> KeptFrame::Damage(int width, int height) const {
     const int cols = (width + kTile - 1) / kTile, rows = (height + kTile - 1) / kTile;
     std::vector<unsigned char> dirty(size_t(cols) * rows, 0);
-    auto mark = [&](const SDL_Rect& box) {
-        const int c0 = std::max(0, box.x / kTile), c1 = std::min(cols - 1, (box.x + box.w) / kTile);
+    // The tiles a shape touches, row by row: a thin slanted string marks a band of tiles along it,
+    // not its whole box.
+    auto mark = [&](const Shape& shape, const std::vector<SDL_Vertex>& corners) {
+        const SDL_Rect& box = shape.box;
         const int r0 = std::max(0, box.y / kTile), r1 = std::min(rows - 1, (box.y + box.h) / kTile);
-        for (int r = r0; r <= r1; ++r)
+        for (int r = r0; r <= r1; ++r) {
+            float x0 = 0.0f, x1 = 0.0f;
+            // A pixel more all round, as the box has.
+            if (!RowSpan(corners.data() + shape.first, shape.count, float(r * kTile - 1), float((r + 1) * kTile + 1),
+                         &x0, &x1))
+                continue;
+            const int c0 = std::max(0, int(std::floor(x0 - 1.0f)) / kTile);
+            const int c1 = std::min(cols - 1, int(std::ceil(x1 + 1.0f)) / kTile);
             for (int c = c0; c <= c1; ++c) dirty[size_t(r) * cols + c] = 1;
+        }
     };
     constexpr size_t kLookAhead = 16;
     std::vector<size_t> gone, added;  // shapes of the last frame, of this one, that the other lacks
@@ -199,13 +230,14 @@ std::vector<SDL_Rect> KeptFrame::Damage(int width, int height) const {
         return false;
     };
     for (size_t k : gone)
-        if (!hidden(last_, keptOld, k)) mark(last_[k].box);
+        if (!hidden(last_, keptOld, k)) mark(last_[k], lastCorners_);
     for (size_t k : added)
-        if (!hidden(shapes_, keptNew, k)) mark(shapes_[k].box);
+        if (!hidden(shapes_, keptNew, k)) mark(shapes_[k], corners_);
 
     // Runs of dirty tiles in each row, grown downwards while the next row has the same run.
     std::vector<SDL_Rect> rects;
-    std::vector<size_t> open;  // rects that reached the previous row
+    std::vector<long> dirtyArea;  // of each rectangle: the dirty tiles in it
+    std::vector<size_t> open;     // rects that reached the previous row
     for (int r = 0; r < rows; ++r) {
         std::vector<size_t> reached;
         for (int c = 0; c < cols;) {
@@ -216,14 +248,21 @@ std::vector<SDL_Rect> KeptFrame::Damage(int width, int height) const {
             const int start = c;
             while (c < cols && dirty[size_t(r) * cols + c]) ++c;
             const SDL_Rect run{start * kTile, r * kTile, (c - start) * kTile, kTile};
-            auto same = std::find_if(open.begin(), open.end(),
-                                     [&](size_t k) { return rects[k].x == run.x && rects[k].w == run.w; });
+            // A run joins the rectangle above it when that wastes little: a slanted band of tiles
+            // becomes a few rectangles, not one per row.
+            auto same = std::find_if(open.begin(), open.end(), [&](size_t k) {
+                const SDL_Rect grown = Union(rects[k], run);
+                return std::find(reached.begin(), reached.end(), k) == reached.end() &&
+                       Area(grown) * 4 <= (dirtyArea[k] + Area(run)) * 5;
+            });
             if (same != open.end()) {
-                rects[*same].h += kTile;
+                rects[*same] = Union(rects[*same], run);
+                dirtyArea[*same] += Area(run);
                 reached.push_back(*same);
             } else {
                 reached.push_back(rects.size());
                 rects.push_back(run);
+                dirtyArea.push_back(Area(run));
             }
         }
         open = std::move(reached);
@@ -276,8 +315,10 @@ void KeptFrame::DrawShapes(SDL_Renderer* renderer, const SDL_Rect* clip) {
 void KeptFrame::EndFrame() {
     if (valid_) {
         last_.swap(shapes_);
+        lastCorners_.swap(corners_);
     } else {
         last_.clear();
+        lastCorners_.clear();
     }
     shapes_.clear();
     corners_.clear();

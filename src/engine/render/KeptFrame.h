@@ -38,7 +38,7 @@ public:
 private:
     struct Shape {
         SDL_Texture* texture;
-        int first, count;  // corners in corners_
+        int first, count;  // corners in corners_ (lastCorners_ for the last frame's)
         SDL_Rect box;      // the pixels it may touch
         SDL_Rect cover;    // the pixels it hides wholly (none unless a plain opaque rectangle)
         uint64_t key;      // texture and corners
@@ -51,7 +51,7 @@ private:
 
     enum class Behind { Black, Picture, OnScreen };
     Engine& engine_;
-    std::vector<SDL_Vertex> corners_;
+    std::vector<SDL_Vertex> corners_, lastCorners_;
     std::vector<Shape> shapes_, last_;
     Behind behind_ = Behind::Black;
     SDL_Texture* picture_ = nullptr;

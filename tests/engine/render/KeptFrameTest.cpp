@@ -126,6 +126,27 @@ TEST_F(KeptFrameTest, AShapeMovingUnderTheUiStaysUnderIt) {
     EXPECT_EQ(Rgb(125, 90), 0x0000FFu);
 }
 
+// A thin slanted line that moves redraws a band of tiles along it, not its whole box (which is most
+// of the window here), and shows where it went and not where it was.
+TEST_F(KeptFrameTest, AThinSlantedLineRedrawsABandAlongIt) {
+    ASSERT_TRUE(opened);
+    square->gameObject().SetActive(false);
+    kite->gameObject().SetActive(false);
+    auto* line = engine.scene().CreateObject("Line").AddComponent<Image>();
+    line->size = {1800.0f, 24.0f};  // 300 × 4 pixels
+    line->transform().Rotate({0.0f, 0.0f, 30.0f});
+    EXPECT_EQ(Rgb(160, 90), 0xFFFFFFu);
+    line->position = {48.0f, 0.0f};  // 8 pixels to the right: 4 across the line
+    EXPECT_EQ(Rgb(168, 90), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(160, 90), 0x0000FFu);
+    line->position = {0.0f, 0.0f};
+    Rgb(0, 0);
+    EXPECT_GT(kept().redrawnShare(), 0.0f);
+    EXPECT_LT(kept().redrawnShare(), 0.4f);
+    EXPECT_EQ(Rgb(168, 90), 0x0000FFu);
+    EXPECT_EQ(Rgb(160, 90), 0xFFFFFFu);
+}
+
 // Two dialogs, each with a veil over the whole screen: the screen is dimmed once, not twice.
 TEST_F(KeptFrameTest, StackedVeilsDimOnce) {
     ASSERT_TRUE(opened);

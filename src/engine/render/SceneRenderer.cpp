@@ -72,7 +72,13 @@ void SceneRenderer::DrawBackground(SDL_Renderer* renderer, const Camera& camera,
         else
             SDL_RenderCopy(renderer, background_, nullptr, &whole);
     };
-    if (held && backgroundKept_) return show(false);
+    if (held && backgroundKept_) {
+        // The kept background holds the sky: its copy at the window's size only helps a moving view,
+        // so a view that has held for two seconds gives its memory back (a turn makes it anew).
+        if (++heldFrames_ == 120) FreeSkyCache();
+        return show(false);
+    }
+    heldFrames_ = 0;
     const std::vector<DrawItem> scenery = CollectDrawItems(engine_, projection, Layer::Scenery);
     backgroundKept_ = held && DrawInto(renderer, BackgroundTexture(renderer, size), [&] {
                           DrawSky(renderer, camera, size.x, size.y);
@@ -82,6 +88,12 @@ void SceneRenderer::DrawBackground(SDL_Renderer* renderer, const Camera& camera,
     DrawSky(renderer, camera, size.x, size.y);
     DrawItems(renderer, scenery);
     if (kept) kept->SetBehindOnScreen();
+}
+
+void SceneRenderer::FreeSkyCache() {
+    if (skyCache_ && skyOwner_ == backgroundOwner_) SDL_DestroyTexture(skyCache_);
+    skyCache_ = nullptr;
+    skyTexture_ = nullptr;
 }
 
 SDL_Texture* SceneRenderer::BackgroundTexture(SDL_Renderer* renderer, glm::ivec2 size) {

@@ -30,6 +30,8 @@ private:
     void DrawBackground(SDL_Renderer* renderer, const Camera& camera, const Projection& projection, glm::ivec2 size,
                         KeptFrame* kept);
     SDL_Texture* BackgroundTexture(SDL_Renderer* renderer, glm::ivec2 size);
+    void FreeSkyCache();
+    void SceneChanged() override { FreeSkyCache(); }  // the sky picture it was made from is freed
     static bool DrawInto(SDL_Renderer* renderer, SDL_Texture* texture, const std::function<void()>& draw);
     void DrawItems(SDL_Renderer* renderer, const std::vector<DrawItem>& items, KeptFrame* kept = nullptr);
 
@@ -55,6 +57,7 @@ private:
     SDL_Texture* skyTexture_ = nullptr;
     glm::vec4 skyTint_{1.0f};
     glm::ivec2 skySize_{0, 0};
+    int heldFrames_ = 0;  // frames the kept background has been shown as it is
 };
 
 }  // namespace engine

@@ -89,6 +89,20 @@ void TextureCache::Clear() {
     owner_ = nullptr;
 }
 
+void TextureCache::SceneChanged() {
+    bool freed = false;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second == placeholder_) {
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->second);
+        it = textures_.erase(it);
+        freed = true;
+    }
+    if (freed) ++cleared_;  // a new texture may take a freed one's address
+}
+
 SDL_Renderer* TextureCache::renderer() {
     auto* window = engine_.findModule<Window>();
     SDL_Renderer* r = window ? window->renderer() : nullptr;

@@ -57,6 +57,10 @@ public:
     unsigned revision() const { return placedGeneration_ + cleared_; }
     bool IsPlaceholder(SDL_Texture* texture) const { return texture != nullptr && texture == placeholder_; }
     void Clear();  // frees every texture (the renderer is going away)
+    // Frees the pictures with textures of their own (skies, grounds, their smaller copies): a new
+    // scene loads again what it shows. The atlas stays, as do the placeholders of missing files.
+    void SceneChanged() override;
+    size_t ownTextures() const { return textures_.size(); }
 
 private:
     SDL_Renderer* renderer();

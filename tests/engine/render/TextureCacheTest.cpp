@@ -50,5 +50,27 @@ TEST(TextureCache, MissingFileLogsOnceAndShowsThePlaceholder) {
     EXPECT_EQ(log.lines().size(), 3u);
 }
 
+// A new scene loads again the pictures it shows: the last scene's own textures are freed, the
+// atlas and the placeholders of missing files stay, and kept frames hear that pixels changed.
+TEST(TextureCache, ANewSceneFreesTheLastOnesOwnTextures) {
+    Engine engine;
+    ASSERT_TRUE(engine.module<Window>().Open("test", 64, 64, false));
+    TextureCache& cache = engine.module<TextureCache>();
+    Log::Capture log;
+    const TextureRegion kite = cache.Region("kites/kite_01.png");
+    ASSERT_NE(cache.Get("sky/sky_1.png"), nullptr);
+    ASSERT_NE(cache.Get("sky/sky_1.png", 2), nullptr);
+    cache.Get("env/none.png");
+    EXPECT_EQ(cache.ownTextures(), 3u);
+    const unsigned revision = cache.revision();
+    cache.SceneChanged();
+    EXPECT_EQ(cache.ownTextures(), 1u) << "the placeholder of the missing file";
+    EXPECT_NE(cache.revision(), revision);
+    EXPECT_EQ(cache.Region("kites/kite_01.png").texture, kite.texture);
+    EXPECT_FALSE(cache.IsPlaceholder(cache.Get("sky/sky_1.png")));
+    cache.Get("env/none.png");
+    EXPECT_EQ(log.Count("env/none.png"), 1) << "a missing file still says so once";
+}
+
 }  // namespace
 }  // namespace engine

@@ -9,7 +9,8 @@ Game and floor runs alternate, so both see the same load on a shared machine.
   python3 tools/measure.py first-frame [--runs 9] [--scene Kite_Fly] [--size 1920x1080]
       process start to the "First frame presented" log line, against the floor that clears and presents
   python3 tools/measure.py pacing [--seconds 300] [--scene Kite_Fly] [--size 1920x1080]
-      frames more than 33 ms after the one before, and the longest gap, in a windowed run (needs a display)
+      frames more than 33 ms after the one before, and the longest gap, in a windowed run, then the same
+      for the picture floor (a busy machine makes both late); needs a display
   python3 tools/measure.py memory [--seconds 60] [--scene Kite_Fly] [--size 1280x720]
       peak resident memory (ru_maxrss) of a windowed run against the clearing floor; needs a display
       (Xvfb -displayfd 1 prints a free display number)
@@ -113,13 +114,20 @@ def first_frame(args):
 def pacing(args):
     if not os.environ.get("DISPLAY"):
         sys.exit("pacing needs a display: e.g. Xvfb -displayfd 1 prints one to use as DISPLAY=:N")
-    lines = []
+    frames = int(args.seconds * 60)
+
+    def summary(cmd):
+        lines = []
+        run(cmd, lines)
+        found = [line.strip().replace("Frame pacing: ", "") for line in lines if "Frame pacing:" in line]
+        if not found:
+            sys.exit("no 'Frame pacing:' line in the run: " + " ".join(cmd))
+        return found[-1]
     with tempfile.TemporaryDirectory() as tmp:
-        run(game_command(args, int(args.seconds * 60), tmp), lines)
-    summary = [line.strip() for line in lines if "Frame pacing:" in line]
-    if not summary:
-        sys.exit("no 'Frame pacing:' line in the run")
-    print("%s at %s, %.0f s windowed: %s" % (args.scene, args.size, args.seconds, summary[-1]))
+        game = summary(game_command(args, frames, tmp))
+        floor = summary(floor_command("picture", args, frames))
+    print("%s at %s, %.0f s windowed: %s; picture floor in the same run: %s"
+          % (args.scene, args.size, args.seconds, game, floor))
 
 
 def memory(args):

@@ -48,6 +48,10 @@ inline int Run(int argc, char** argv, const char* title, const std::function<boo
     w.presentWaits = SDL_GetRendererInfo(w.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     if (!setup(w)) return std::fprintf(stderr, "%s\n", SDL_GetError()), 1;
     engine::FramePacer pacer;
+    // The game's pacing line, so tools/measure.py pacing can set the two side by side.
+    Uint64 last = 0;
+    long late = 0;
+    double longest = 0.0;
     for (long n = 0; n < frames; ++n) {
         SDL_Event e;
         while (SDL_PollEvent(&e))
@@ -55,8 +59,17 @@ inline int Run(int argc, char** argv, const char* title, const std::function<boo
         frame(w);
         SDL_RenderPresent(w.renderer);
         if (n == 0) std::printf("First frame presented\n"), std::fflush(stdout);
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (last != 0) {
+            const double ms = double(now - last) * 1000.0 / double(SDL_GetPerformanceFrequency());
+            late += ms > 33.0;
+            longest = ms > longest ? ms : longest;
+        }
+        last = now;
         pacer.Wait(60, w.presentWaits);
     }
+    std::printf("Frame pacing: %ld frames shown after the first, %ld over 33 ms, longest %.1f ms\n", frames - 1, late,
+                longest);
     SDL_DestroyRenderer(w.renderer);
     SDL_DestroyWindow(w.window);
     SDL_Quit();

@@ -81,11 +81,11 @@ void SceneRenderer::DrawBackground(SDL_Renderer* renderer, const Camera& camera,
     heldFrames_ = 0;
     const std::vector<DrawItem> scenery = CollectDrawItems(engine_, projection, Layer::Scenery);
     backgroundKept_ = held && DrawInto(renderer, BackgroundTexture(renderer, size), [&] {
-                          DrawSky(renderer, camera, size.x, size.y);
+                          DrawSky(renderer, camera, size.x, size.y, false);
                           DrawItems(renderer, scenery);
                       });
     if (backgroundKept_) return show(true);
-    DrawSky(renderer, camera, size.x, size.y);
+    DrawSky(renderer, camera, size.x, size.y, true);
     DrawItems(renderer, scenery);
     if (kept) kept->SetBehindOnScreen();
 }
@@ -151,7 +151,7 @@ void SceneRenderer::DrawItems(SDL_Renderer* renderer, const std::vector<DrawItem
     }
 }
 
-void SceneRenderer::DrawSky(SDL_Renderer* renderer, const Camera& camera, int width, int height) {
+void SceneRenderer::DrawSky(SDL_Renderer* renderer, const Camera& camera, int width, int height, bool often) {
     const MaterialRef& sky = engine_.renderSettings().skybox;
     SDL_Texture* texture = sky && !sky->texture.empty() ? engine_.module<TextureCache>().Get(sky->texture) : nullptr;
     if (!texture) {
@@ -161,8 +161,19 @@ void SceneRenderer::DrawSky(SDL_Renderer* renderer, const Camera& camera, int wi
         SDL_RenderFillRect(renderer, nullptr);
         return;
     }
-    // The sky is stretched to the window once into a texture of the window's size; each frame then
-    // copies it pixel for pixel, which costs a software GPU far less than filtering it afresh.
+    // Drawn once into the kept background, the sky is stretched straight there: a copy of it at the
+    // window's size would only take memory.
+    const SDL_Rect whole{0, 0, width, height};
+    if (!often) {
+        const SDL_Color tint = GeometryBatch::ToColor(sky->color);
+        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+        SDL_RenderCopy(renderer, texture, nullptr, &whole);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        return;
+    }
+    // While the view moves, the sky is stretched to the window once into a texture of the window's
+    // size; each frame then copies it pixel for pixel, which costs a software GPU far less than
+    // filtering it afresh.
     // A new renderer has freed the old one's textures, the cache among them.
     if (skyOwner_ != renderer) skyCache_ = nullptr;
     skyOwner_ = renderer;
@@ -186,7 +197,6 @@ void SceneRenderer::DrawSky(SDL_Renderer* renderer, const Camera& camera, int wi
             skyCache_ = nullptr;
         }
     }
-    const SDL_Rect whole{0, 0, width, height};
     SDL_RenderCopy(renderer, skyCache_ ? skyCache_ : texture, nullptr, &whole);
 }
 

@@ -26,7 +26,8 @@ public:
     void Render() override;
 
 private:
-    void DrawSky(SDL_Renderer* renderer, const Camera& camera, int width, int height);
+    // `often`: drawn every frame (a moving view), worth a copy at the window's size.
+    void DrawSky(SDL_Renderer* renderer, const Camera& camera, int width, int height, bool often);
     void DrawBackground(SDL_Renderer* renderer, const Camera& camera, const Projection& projection, glm::ivec2 size,
                         KeptFrame* kept);
     SDL_Texture* BackgroundTexture(SDL_Renderer* renderer, glm::ivec2 size);

@@ -72,17 +72,44 @@ bool RowSpan(const SDL_Vertex* corners, int count, float top, float bottom, floa
 
 // Joins the pair of rectangles that adds the least area until no more than `most` are left.
 void Coalesce(std::vector<SDL_Rect>& rects, size_t most) {
-    while (rects.size() > most) {
-        size_t best_a = 0, best_b = 1;
-        long best = -1;
-        for (size_t a = 0; a < rects.size(); ++a)
-            for (size_t b = a + 1; b < rects.size(); ++b) {
-                const long grown = Area(Union(rects[a], rects[b])) - Area(rects[a]) - Area(rects[b]);
-                if (best < 0 || grown < best) best = grown, best_a = a, best_b = b;
+    // Each rectangle remembers its cheapest partner, so a join costs a pass over the rectangles
+    // rather than one over every pair (which took milliseconds a frame in play).
+    const size_t n = rects.size();
+    if (n <= most) return;
+    std::vector<bool> alive(n, true);
+    std::vector<size_t> partner(n, n);
+    std::vector<long> cost(n, 0);
+    auto grown = [&](size_t a, size_t b) { return Area(Union(rects[a], rects[b])) - Area(rects[a]) - Area(rects[b]); };
+    auto refresh = [&](size_t a) {
+        partner[a] = n;
+        for (size_t b = 0; b < n; ++b) {
+            if (b == a || !alive[b]) continue;
+            const long g = grown(a, b);
+            if (partner[a] == n || g < cost[a]) partner[a] = b, cost[a] = g;
+        }
+    };
+    for (size_t a = 0; a < n; ++a) refresh(a);
+    for (size_t left = n; left > most; --left) {
+        size_t a = n;
+        for (size_t k = 0; k < n; ++k)
+            if (alive[k] && partner[k] != n && (a == n || cost[k] < cost[a])) a = k;
+        const size_t b = partner[a];
+        rects[a] = Union(rects[a], rects[b]);
+        alive[b] = false;
+        refresh(a);
+        for (size_t k = 0; k < n; ++k) {
+            if (!alive[k] || k == a) continue;
+            if (partner[k] == a || partner[k] == b) {
+                refresh(k);
+            } else if (const long g = grown(k, a); g < cost[k]) {
+                partner[k] = a, cost[k] = g;
             }
-        rects[best_a] = Union(rects[best_a], rects[best_b]);
-        rects.erase(rects.begin() + long(best_b));
+        }
     }
+    size_t kept = 0;
+    for (size_t k = 0; k < n; ++k)
+        if (alive[k]) rects[kept++] = rects[k];
+    rects.resize(kept);
 }
 }  // namespace
 

@@ -56,7 +56,12 @@ void HomeScreen::Start() {
 void HomeScreen::FirstRunDefaults() {
     engine::ProgressStore& store = Progress(engine());
     if (store.GetInt(keys::kFirstTimeSetLvl) == 0) {
-        store.SetInt(keys::kLevelNo, 1);
+        // A lost or tampered marker beside a level already played must not send the player back to 1.
+        if (store.GetInt(keys::kLevelNo) < 1)
+            store.SetInt(keys::kLevelNo, 1);
+        else
+            engine::Log::Error("HomeScreen: first-run marker FirstTime_Set_LVL is missing but level " +
+                               std::to_string(store.GetInt(keys::kLevelNo)) + " is stored; keeping it");
         store.SetInt(keys::kFirstTimeSetLvl, keys::kFirstRunDone);
     }
     if (store.GetInt(keys::kFirstTimeOpen) == 0) {

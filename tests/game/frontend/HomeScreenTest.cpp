@@ -388,6 +388,19 @@ TEST_F(HomeScreenTest, TamperedNumbersAreRepairedWhereTheyAreShown) {
     }
 }
 
+// The marker can be lost on its own (a row the store could not read, a tampered value): the level beside
+// it is the player's progress and stays.
+TEST_F(HomeScreenTest, LostFirstRunMarkerKeepsTheStoredLevel) {
+    store->SetInt(keys::kLevelNo, 12);
+    store->SetString(keys::kFirstTimeSetLvl, "tampered");
+    engine::Log::Capture log;
+    OpenHome();
+    EXPECT_EQ(store->GetInt(keys::kLevelNo), 12);
+    EXPECT_EQ(home().Current_Level_TXT->text, "LEVEL - 12");
+    EXPECT_EQ(log.Count("FirstTime_Set_LVL is missing but level 12 is stored"), 1);
+    EXPECT_EQ(store->GetInt(keys::kFirstTimeSetLvl), 100);
+}
+
 }  // namespace
 }  // namespace game
 

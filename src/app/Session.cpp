@@ -15,6 +15,9 @@ namespace app {
 namespace {
 constexpr const char* kMagic = "kiteduel-session";
 constexpr int kVersion = 1;
+// The years --now can start a recording in.
+const services::LocalSeconds kEarliestClock = services::ToLocalSeconds(-999, 1, 1, 0, 0);
+const services::LocalSeconds kLatestClock = services::ToLocalSeconds(9999, 12, 31, 23, 59, 59);
 
 uint64_t Mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -147,12 +150,24 @@ std::optional<SessionReplay> SessionReplay::Load(const std::string& path, std::s
         *error = "The session file '" + path + "' " + why;
         return std::nullopt;
     };
-    if (!head.is_object() || head.value("format", "") != kMagic) return fail("is not a recorded session");
-    if (head.value("version", 0) != kVersion) return fail("is of another version");
+    // value() throws on a key of another kind, so each is looked at before it is read.
+    auto holds = [&](const char* key, auto check) {
+        return head.is_object() && head.contains(key) && check(head[key]);
+    };
+    if (!holds("format", [](const nlohmann::json& v) { return v.is_string() && v.get<std::string>() == kMagic; }))
+        return fail("is not a recorded session");
+    if (!holds("version",
+               [](const nlohmann::json& v) { return v.is_number_integer() && v.get<int64_t>() == kVersion; }))
+        return fail("is of another version");
     try {
         SessionStart& s = replay.start_;
         s.seed = head.at("seed").get<uint64_t>();
-        s.clock = head.at("clock").get<services::LocalSeconds>();
+        // Whole seconds in those years: a float or a far-off time would overflow the date sums.
+        const nlohmann::json& clock = head.at("clock");
+        if (!clock.is_number_integer() || clock.get<services::LocalSeconds>() < kEarliestClock ||
+            clock.get<services::LocalSeconds>() > kLatestClock)
+            return fail("has a bad start line");
+        s.clock = clock.get<services::LocalSeconds>();
         s.width = head.at("width").get<int>();
         s.height = head.at("height").get<int>();
         s.scene = head.at("scene").get<std::string>();

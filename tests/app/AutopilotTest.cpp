@@ -143,16 +143,30 @@ TEST(Session, ARecordedWindowedSessionReplaysHeadlessAndSaysWhereAChangedOnePart
 TEST(Session, BadSessionFilesAndOptionsThatDoNotGoTogetherSayWhy) {
     testsupport::TempDir dir;
     std::ofstream(dir.File("junk.session")) << "not a session\n";
+    auto head = [](const std::string& format, const std::string& version, const std::string& clock) {
+        return R"({"format":)" + format + R"(,"version":)" + version + R"(,"seed":1,"clock":)" + clock +
+               R"(,"width":1920,"height":1080,"scene":"","ads":"test","offline":false,"store":{}})";
+    };
     std::ofstream(dir.File("cut.session"))
-        << R"({"format":"kiteduel-session","version":1,"seed":1,"clock":0,"width":1920,"height":1080,)"
-        << R"("scene":"","ads":"test","offline":false,"store":{}})"
-        << "\nf 0 0x0p+0 00\nf 7 0x0p+0 00\n";
+        << head("\"kiteduel-session\"", "1", "0") << "\nf 0 0x0p+0 00\nf 7 0x0p+0 00\n";
+    // Start lines whose fields have the wrong kind or an impossible time.
+    const std::string tampered[][4] = {
+        {"format.session", "5", "1", "0"},
+        {"version.session", "\"kiteduel-session\"", "\"1\"", "0"},
+        {"clock-float.session", "\"kiteduel-session\"", "1", "1.5e300"},
+        {"clock-far.session", "\"kiteduel-session\"", "1", "4611686018427387904"},
+    };
+    for (const auto& t : tampered) std::ofstream(dir.File(t[0])) << head(t[1], t[2], t[3]) << "\nend 0 0\n";
     const struct {
         std::string arguments, says;
     } cases[] = {
         {"--headless --replay " + dir.File("none.session"), "Cannot read the session file"},
         {"--headless --replay " + dir.File("junk.session"), "is not a recorded session"},
         {"--headless --replay " + dir.File("cut.session"), "has a bad line 3"},
+        {"--headless --replay " + dir.File("format.session"), "is not a recorded session"},
+        {"--headless --replay " + dir.File("version.session"), "is of another version"},
+        {"--headless --replay " + dir.File("clock-float.session"), "has a bad start line"},
+        {"--headless --replay " + dir.File("clock-far.session"), "has a bad start line"},
         {"--headless --frames 3 --record " + dir.File("no-such-folder/a.session"), "Cannot write the session file"},
         {"--simulate 3", "--simulate needs --report DIR"},
         {"--report " + dir.File("r"), "--report and --economy go with --simulate"},

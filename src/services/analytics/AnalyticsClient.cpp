@@ -1,6 +1,7 @@
 #include "services/analytics/AnalyticsClient.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/Log.h"
@@ -23,11 +24,28 @@ constexpr int64_t kAliveNoteSeconds = 10;
 
 std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
+// A field of what the queue file or the collector handed back, or `fallback` when it is absent or of
+// another kind: json::value() would throw there, and either source may hold anything.
+template <typename T>
+T Field(const json& object, const char* key, T fallback) {
+    if (!object.is_object()) return fallback;
+    const auto it = object.find(key);
+    if (it == object.end()) return fallback;
+    if constexpr (std::is_same_v<T, std::string>)
+        return it->is_string() ? it->template get<std::string>() : fallback;
+    else if constexpr (std::is_same_v<T, bool>)
+        return it->is_boolean() ? it->template get<bool>() : fallback;
+    else
+        return it->is_number_integer() ? it->template get<T>() : fallback;
+}
+
+std::string Text(const json& object, const char* key) { return Field(object, key, std::string()); }
+
 // "<uuid> (<category> <event id or placement>)": enough to find an event, whatever its size.
 std::string Describe(const json& event) {
     if (!event.is_object()) return "(unreadable)";
-    return event.value("event_uuid", "") + " (" + event.value("category", "") + " " +
-           event.value("event_id", event.value("ad_placement", "")) + ")";
+    return Text(event, "event_uuid") + " (" + Text(event, "category") + " " +
+           Field(event, "event_id", Text(event, "ad_placement")) + ")";
 }
 
 int64_t ParseInt(const std::string& text) {
@@ -136,11 +154,15 @@ void AnalyticsClient::CloseCrashedSession() {
     const json open = json::parse(queue_->Value(kOpenSession), nullptr, false);
     if (!open.is_object()) return;
     CollectorSession crashed = session_;
-    crashed.sessionId = open.value("session_id", "");
-    crashed.sessionNum = open.value("session_num", int64_t(0));
-    const int64_t start = open.value("start", int64_t(0));
-    const int64_t last = std::max(start, open.value("last", start));
-    if (!crashed.sessionId.empty()) {
+    crashed.sessionId = Text(open, "session_id");
+    crashed.sessionNum = Field(open, "session_num", int64_t(0));
+    const int64_t start = Field(open, "start", int64_t(0));
+    const int64_t last = std::max(start, Field(open, "last", start));
+    if (crashed.sessionId.empty()) {
+        engine::Log::Error(
+            "Analytics: the open session kept in the queue file has no readable session_id; "
+            "no end is sent for it");
+    } else {
         engine::Log::Info("Analytics: the last run ended without closing its session; sending its end now");
         Keep(WithCommonFields(SessionEndEvent(last - start), device_, crashed, NewUuid()), last);
     }
@@ -275,7 +297,7 @@ AnalyticsClient::Outcome AnalyticsClient::PostInit() {
         return Outcome::kRetry;
     }
     const json reply = json::parse(answer.body, nullptr, false);
-    if (reply.is_object() && reply.value("enabled", true) == false) {
+    if (reply.is_object() && !Field(reply, "enabled", true)) {
         stopped_ = true;
         engine::Log::Error(
             "Analytics: the collector has this game disabled; sending stops for this session, events are kept");
@@ -351,13 +373,13 @@ AnalyticsClient::Outcome AnalyticsClient::TakeRejections(const std::vector<Event
     if (reply.is_array())
         for (const json& item : reply) {
             if (!item.is_object() || !item.contains("event") || !item["event"].is_object()) continue;
-            const std::string uuid = item["event"].value("event_uuid", "");
+            const std::string uuid = Text(item["event"], "event_uuid");
             if (!uuid.empty()) reasons[uuid] = item.contains("errors") ? Dump(item["errors"]) : "no reason given";
         }
     std::vector<int64_t> drop;
     for (const EventQueue::Row& row : rows) {
         const json event = json::parse(row.body, nullptr, false);
-        const std::string uuid = event.is_object() ? event.value("event_uuid", "") : "";
+        const std::string uuid = Text(event, "event_uuid");
         const auto reason = reasons.find(uuid);
         if (uuid.empty() || reason == reasons.end()) continue;
         drop.push_back(row.id);

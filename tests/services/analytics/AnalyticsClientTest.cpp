@@ -4,12 +4,14 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
 
 #include "engine/Log.h"
 #include "services/analytics/AnalyticsClient.h"
+#include "services/analytics/EventQueue.h"
 #include "support/TempDir.h"
 #include "support/TestCollector.h"
 
@@ -247,6 +249,40 @@ TEST_F(AnalyticsClientTest, A400DropsOnlyTheRejectedEventsWithOneLineEach) {
     EXPECT_EQ(log.Count("Complete:BAD_1"), 1);
     EXPECT_EQ(client->counts().rejected.load(), 2);
     EXPECT_TRUE(collector.WaitFor([&] { return client->queued() == 0; }));
+}
+
+// What the queue file keeps and what the collector answers may hold fields of any kind; one of the
+// wrong kind reads as absent instead of ending the program.
+TEST_F(AnalyticsClientTest, FieldsOfAnotherKindFromTheQueueFileOrTheCollectorAreReadAsAbsent) {
+    const char* openSessions[] = {R"({"session_id": 5})", R"({"session_id": "s", "start": "x", "last": [1]})",
+                                  R"({"session_num": "two"})", "[1, 2]"};
+    for (const char* open : openSessions) {
+        SCOPED_TRACE(open);
+        std::filesystem::remove(dir.File(queueName));
+        EventQueue::Open(dir.File(queueName), {})->SetValue("open_session", open);
+        TestCollector collector(kGameKey, kSecret);
+        std::atomic<int> answers{0};
+        // The first batch is answered 400 naming an event by a uuid that is a number: nothing is dropped.
+        collector.Script([&](const json& batch) {
+            if (answers++ > 0) return TestCollector::Answer{};
+            json reply = json::array();
+            for (json e : batch) {
+                e["event_uuid"] = 7;
+                reply.push_back({{"event", e}, {"errors", 3}});
+            }
+            return TestCollector::Answer{400, reply.dump()};
+        });
+        auto client = Start(collector.url());
+        client->AddProgressionEvent(ProgressionStatus::Complete, "LEVEL_1");
+        const auto count = [&](const char* category) {
+            const std::vector<std::string> c = Categories(collector.taken());
+            return std::count(c.begin(), c.end(), category);
+        };
+        // Kept through the 400 and taken once on the retry.
+        EXPECT_TRUE(collector.WaitFor([&] { return count("progression") == 1; }));
+        EXPECT_EQ(count("user"), 1);
+        EXPECT_GE(answers.load(), 2);
+    }
 }
 
 TEST_F(AnalyticsClientTest, A401StopsSendingForTheSessionAndKeepsTheEvents) {

@@ -31,11 +31,7 @@ void Welcome_Bonus_FREE::Start() {
     const services::LocalDateTime today = Today();
     engine::Log::Info("Current Day :" + today.WeekdayName());
     engine::Log::Info("Current Date :" + today.ShortDate());
-    if (store.GetInt(keys::kFirstTimeSet) == 0) {
-        store.SetInt(keys::kIncValue, 1);
-        store.SetInt(keys::kFirstTimeSet, keys::kFirstRunDone);
-    }
-    const int day = store.GetInt(keys::kIncValue);
+    const int day = FirstRunDay(store);
     if (day < 1 || day > kCycleDays) {
         engine::Log::Error("Welcome_Bonus_FREE: stored INC_VALUE " + std::to_string(day) +
                            " is not a day of the seven-day cycle; the cycle starts again at day 1");
@@ -50,6 +46,21 @@ void Welcome_Bonus_FREE::Start() {
     _xpRewardValue = engine().random().RangeInclusive(105, 399);
     if (auto* label = Reward_Value_TXT.get()) label->text = std::to_string(_xpRewardValue);
     ShowDayMarks();
+}
+
+// The first run starts the cycle at day 1. A lost or tampered marker beside a day already reached keeps
+// that day: it is the player's progress through the cycle.
+int Welcome_Bonus_FREE::FirstRunDay(engine::ProgressStore& store) {
+    if (store.GetInt(keys::kFirstTimeSet) == 0) {
+        const int stored = store.GetInt(keys::kIncValue);
+        if (stored >= 1 && stored <= kCycleDays)
+            engine::Log::Error("Welcome_Bonus_FREE: first-run marker FIRSTTIME_SET is missing but day " +
+                               std::to_string(stored) + " is stored; keeping it");
+        else
+            store.SetInt(keys::kIncValue, 1);
+        store.SetInt(keys::kFirstTimeSet, keys::kFirstRunDone);
+    }
+    return store.GetInt(keys::kIncValue);
 }
 
 void Welcome_Bonus_FREE::ReadDays() {

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/ParticleSystem.h"
+#include "engine/ProgressStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "services/DeviceClock.h"
@@ -40,6 +41,7 @@ protected:
     void Update() override;
 
 private:
+    int FirstRunDay(engine::ProgressStore& store);
     void ReadDays();
     void ShowDayMarks() const;
     services::LocalDateTime Today();

@@ -107,13 +107,20 @@ TEST_F(DailyBonusTest, TamperedDayValuesStillGiveASaneBonus) {
         const char* accepted;
         bool logged;
         int nextDay;
+        bool markerLost = false;
     } cases[] = {{"INC_VALUE 0", 0, "", true, 2},
                  {"INC_VALUE 99", 99, "", true, 2},
                  {"INC_VALUE -4", -4, "", true, 2},
                  {"ACCEPT_DAY text", 3, "yesterday!", true, 4},
-                 {"ACCEPT_DAY lower case", 5, "monday", true, 6}};
+                 {"ACCEPT_DAY lower case", 5, "monday", true, 6},
+                 // The day reached stays when only the first-run marker went bad.
+                 {"FIRSTTIME_SET lost beside day 5", 5, "", true, 6, true},
+                 {"FIRSTTIME_SET lost beside day 0", 0, "", false, 2, true}};
     for (const Case& c : cases) {
-        store->SetInt(keys::kFirstTimeSet, 100);
+        if (c.markerLost)
+            store->SetString(keys::kFirstTimeSet, "tampered");
+        else
+            store->SetInt(keys::kFirstTimeSet, 100);
         store->SetInt(keys::kIncValue, c.day);
         store->SetString(keys::kAcceptDay, c.accepted);
         engine::Log::Capture log;

@@ -76,11 +76,11 @@ Mix_Chunk* ToDeviceStereo(const SDL_AudioSpec& in, const Uint8* data, Uint32 byt
 }
 
 Mix_Chunk* LoadSound(const std::string& path, int rate, Uint16 format, int channels) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &bytes)) return Mix_LoadWAV(path.c_str());
-    Mix_Chunk* chunk = ToDeviceStereo(spec, data, bytes, rate, format, channels);
+    if (!SDL_LoadWAV(path.c_str(), &wav, &data, &bytes)) return Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = ToDeviceStereo(wav, data, bytes, rate, format, channels);
     SDL_FreeWAV(data);
     return chunk ? chunk : Mix_LoadWAV(path.c_str());
 }

@@ -247,19 +247,26 @@ std::vector<SDL_Rect> KeptFrame::Damage(int width, int height) const {
     while (i < last_.size()) gone.push_back(i++);
     while (j < shapes_.size()) added.push_back(j++);
     // A change wholly under an opaque rectangle that is drawn after it in both frames shows nowhere.
-    auto hidden = [](const std::vector<Shape>& list, const std::vector<bool>& kept, size_t at) {
-        for (size_t k = at + 1; k < list.size(); ++k) {
-            const SDL_Rect& c = list[k].cover;
-            const SDL_Rect& b = list[at].box;
-            if (kept[k] && c.w > 0 && b.x >= c.x && b.y >= c.y && b.x + b.w <= c.x + c.w && b.y + b.h <= c.y + c.h)
-                return true;
+    // Few shapes hide anything: look only at those, not at every later shape for every change.
+    auto hiders = [](const std::vector<Shape>& list, const std::vector<bool>& kept) {
+        std::vector<size_t> out;
+        for (size_t k = 0; k < list.size(); ++k)
+            if (kept[k] && list[k].cover.w > 0) out.push_back(k);
+        return out;
+    };
+    auto hidden = [](const std::vector<Shape>& list, const std::vector<size_t>& hiding, size_t at) {
+        const SDL_Rect& b = list[at].box;
+        for (auto k = std::upper_bound(hiding.begin(), hiding.end(), at); k != hiding.end(); ++k) {
+            const SDL_Rect& c = list[*k].cover;
+            if (b.x >= c.x && b.y >= c.y && b.x + b.w <= c.x + c.w && b.y + b.h <= c.y + c.h) return true;
         }
         return false;
     };
+    const std::vector<size_t> hidingOld = hiders(last_, keptOld), hidingNew = hiders(shapes_, keptNew);
     for (size_t k : gone)
-        if (!hidden(last_, keptOld, k)) mark(last_[k], lastCorners_);
+        if (!hidden(last_, hidingOld, k)) mark(last_[k], lastCorners_);
     for (size_t k : added)
-        if (!hidden(shapes_, keptNew, k)) mark(shapes_[k], corners_);
+        if (!hidden(shapes_, hidingNew, k)) mark(shapes_[k], corners_);
 
     // Runs of dirty tiles in each row, grown downwards while the next row has the same run.
     std::vector<SDL_Rect> rects;

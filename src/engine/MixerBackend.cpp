@@ -16,7 +16,7 @@ namespace {
 constexpr int kChannels = 32;
 constexpr int kVoiceStride = 1024;  // voice = generation * stride + channel
 
-// 16-bit sound at the device's rate or half of it, mono or stereo, made into the device's 16-bit
+// 16-bit sound at the mixer's rate or half of it, mono or stereo, made into the mixer's 16-bit
 // stereo here: SDL's general resampler takes some 130 ms for the game's sounds at start, this a few
 // milliseconds. The samples between two come from a windowed sinc over 16 neighbours, so the sound
 // stays band-limited as SDL's would be. nullptr for any other layout.
@@ -48,11 +48,16 @@ Mix_Chunk* ToDeviceStereo(const SDL_AudioSpec& in, const Uint8* data, Uint32 byt
         return nullptr;
     }
     // Each side on its own, padded with silence so the filter needs no bounds.
-    std::vector<float> side(size_t(frames) + 2 * kTaps, 0.0f);
+    std::vector<float> side(factor == 2 ? size_t(frames) + 2 * kTaps : 0, 0.0f);
     const auto* samples = reinterpret_cast<const Sint16*>(data);
     for (int c = 0; c < 2; ++c) {
+        if (c == 1 && in.channels == 1) {
+            for (long f = 0; f < frames * factor; ++f) out[2 * f + 1] = out[2 * f];  // both sides alike
+            break;
+        }
         const int from = in.channels == 2 ? c : 0;
-        for (long f = 0; f < frames; ++f) side[size_t(f + kTaps)] = samples[f * in.channels + from];
+        if (factor == 2)
+            for (long f = 0; f < frames; ++f) side[size_t(f + kTaps)] = samples[f * in.channels + from];
         Sint16* o = out + c;
         for (long f = 0; f < frames; ++f) {
             const float* near = side.data() + f + 1;  // the 16 samples about the new one
@@ -86,8 +91,9 @@ Mix_Chunk* LoadSound(const std::string& path, int rate, Uint16 format, int chann
 }
 }  // namespace
 
-std::unique_ptr<MixerBackend> MixerBackend::Open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+std::unique_ptr<MixerBackend> MixerBackend::Open(int rate) {
+    // No change allowed: the mixer runs at `rate` whatever the device's own rate is.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudioDevice(rate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
         Log::Error(std::string("Audio: no sound device (") + SDL_GetError() + "); the game stays silent");
         return nullptr;
     }

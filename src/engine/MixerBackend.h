@@ -14,7 +14,11 @@ namespace engine {
 // the silent backend.
 class MixerBackend : public AudioBackend {
 public:
-    static std::unique_ptr<MixerBackend> Open();
+    // The rate the game's sounds are made at. Mixing at it turns a sound into the mixer's stereo by
+    // copying, not resampling, and mixes half the samples of 44.1 kHz; SDL converts the mixed stream
+    // to what the device plays as it goes.
+    static constexpr int kSoundRate = 22050;
+    static std::unique_ptr<MixerBackend> Open(int rate = kSoundRate);
     ~MixerBackend() override;
 
     bool Load(AudioClip& clip, const std::string& path) override;
@@ -38,7 +42,7 @@ private:
 
     std::vector<Channel> channels_;
     float master_ = 1.0f;
-    int frequency_ = 22050;
+    int frequency_ = kSoundRate;
     uint16_t format_ = 0;
     int channelCount_ = 2;
 };

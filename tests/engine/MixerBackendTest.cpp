@@ -2,7 +2,9 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
@@ -59,36 +61,45 @@ TEST_F(MixerBackendTest, PlaysStopsAndScalesVoicesByTheMasterVolume) {
     EXPECT_EQ(music.backendData, nullptr);
 }
 
-// The game's sounds (16-bit mono at half the device's rate) skip SDL's resampler: the same length, and
-// the same sound within a few percent of its loudness.
-TEST_F(MixerBackendTest, SoundsAtHalfTheDeviceRateMatchSdlsOwnConversion) {
-    auto backend = MixerBackend::Open();
-    ASSERT_NE(backend, nullptr);
-    for (const char* file : {"sound/click.wav", "sound/snap.wav", "sound/menu_music.wav"}) {
-        SCOPED_TRACE(file);
-        AudioClip clip;
-        ASSERT_TRUE(backend->Load(clip, AssetPath(file)));
-        Mix_Chunk* sdl = Mix_LoadWAV(AssetPath(file).c_str());
-        ASSERT_NE(sdl, nullptr);
-        // Read when it first plays.
-        const int voice = backend->Play(clip, 0.0f, false);
-        ASSERT_GE(voice, 0);
-        const Mix_Chunk* ours = Mix_GetChunk(voice % 1024);
-        ASSERT_NE(ours, nullptr);
-        ASSERT_EQ(ours->alen, sdl->alen);
-        const auto* a = reinterpret_cast<const Sint16*>(ours->abuf);
-        const auto* b = reinterpret_cast<const Sint16*>(sdl->abuf);
-        double difference = 0.0, loudness = 0.0;
-        for (Uint32 i = 0; i < ours->alen / 2; ++i) {
-            difference += std::abs(double(a[i]) - double(b[i]));
-            loudness += std::abs(double(b[i]));
+// The game's sounds (16-bit mono) skip SDL's converter: the same length as SDL's own conversion, and
+// the same samples at the mixer's own rate (a copy to both sides), the same sound within a few
+// percent of its loudness at twice that rate (resampled).
+TEST_F(MixerBackendTest, SoundsMatchSdlsOwnConversion) {
+    for (const int rate : {MixerBackend::kSoundRate, 2 * MixerBackend::kSoundRate})
+        for (const char* file : {"sound/click.wav", "sound/snap.wav", "sound/menu_music.wav"}) {
+            SCOPED_TRACE(std::string(file) + " at " + std::to_string(rate) + " Hz");
+            auto backend = MixerBackend::Open(rate);
+            ASSERT_NE(backend, nullptr);
+            int opened = 0;
+            ASSERT_EQ(Mix_QuerySpec(&opened, nullptr, nullptr), 1);
+            EXPECT_EQ(opened, rate);
+            AudioClip clip;
+            ASSERT_TRUE(backend->Load(clip, AssetPath(file)));
+            Mix_Chunk* sdl = Mix_LoadWAV(AssetPath(file).c_str());
+            ASSERT_NE(sdl, nullptr);
+            // Read when it first plays.
+            const int voice = backend->Play(clip, 0.0f, false);
+            ASSERT_GE(voice, 0);
+            const Mix_Chunk* ours = Mix_GetChunk(voice % 1024);
+            ASSERT_NE(ours, nullptr);
+            ASSERT_EQ(ours->alen, sdl->alen);
+            const auto* a = reinterpret_cast<const Sint16*>(ours->abuf);
+            const auto* b = reinterpret_cast<const Sint16*>(sdl->abuf);
+            double difference = 0.0, loudness = 0.0, most = 0.0;
+            for (Uint32 i = 0; i < ours->alen / 2; ++i) {
+                difference += std::abs(double(a[i]) - double(b[i]));
+                most = std::max(most, std::abs(double(a[i]) - double(b[i])));
+                loudness += std::abs(double(b[i]));
+            }
+            EXPECT_GT(loudness, 0.0);
+            if (rate == MixerBackend::kSoundRate)
+                EXPECT_LE(most, 1.0);  // SDL rounds through floats
+            else
+                EXPECT_LT(difference, loudness * 0.05);
+            backend->Stop(voice);
+            Mix_FreeChunk(sdl);
+            backend->Unload(clip);
         }
-        EXPECT_GT(loudness, 0.0);
-        EXPECT_LT(difference, loudness * 0.05);
-        backend->Stop(voice);
-        Mix_FreeChunk(sdl);
-        backend->Unload(clip);
-    }
 }
 
 TEST_F(MixerBackendTest, AudioSourcesPlayThroughIt) {

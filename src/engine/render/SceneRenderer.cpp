@@ -65,6 +65,7 @@ void SceneRenderer::DrawBackground(SDL_Renderer* renderer, const Camera& camera,
                               sky ? sky->color : camera.background, size};
     const bool held = view == lastView_;
     lastView_ = view;
+    changedFrames_ = held ? 0 : changedFrames_ + 1;
     const SDL_Rect whole{0, 0, size.x, size.y};
     auto show = [&](bool changed) {
         if (kept)
@@ -85,7 +86,9 @@ void SceneRenderer::DrawBackground(SDL_Renderer* renderer, const Camera& camera,
                           DrawItems(renderer, scenery);
                       });
     if (backgroundKept_) return show(true);
-    DrawSky(renderer, camera, size.x, size.y, true);
+    // A view that changed once (the first frame, a cut) stretches the sky straight: the copy at the
+    // window's size pays for itself only while the view keeps changing.
+    DrawSky(renderer, camera, size.x, size.y, changedFrames_ > 1);
     DrawItems(renderer, scenery);
     if (kept) kept->SetBehindOnScreen();
 }
@@ -161,8 +164,8 @@ void SceneRenderer::DrawSky(SDL_Renderer* renderer, const Camera& camera, int wi
         SDL_RenderFillRect(renderer, nullptr);
         return;
     }
-    // Drawn once into the kept background, the sky is stretched straight there: a copy of it at the
-    // window's size would only take memory.
+    // Drawn once (into the kept background, or for a view that has just changed), the sky is
+    // stretched straight there: a copy of it at the window's size would only take memory.
     const SDL_Rect whole{0, 0, width, height};
     if (!often) {
         const SDL_Color tint = GeometryBatch::ToColor(sky->color);

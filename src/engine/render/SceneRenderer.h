@@ -58,7 +58,8 @@ private:
     SDL_Texture* skyTexture_ = nullptr;
     glm::vec4 skyTint_{1.0f};
     glm::ivec2 skySize_{0, 0};
-    int heldFrames_ = 0;  // frames the kept background has been shown as it is
+    int heldFrames_ = 0;     // frames the kept background has been shown as it is
+    int changedFrames_ = 0;  // frames in a row the view has changed
 };
 
 }  // namespace engine

@@ -7,7 +7,7 @@ Writes assets/atlas/atlas.bgra (raw rows of 2048 pixels, bytes blue, green, red,
 renderer's textures hold, so they go to it without conversion) and assets/atlas/atlas.txt:
   atlas <width> <height>
   <file> <crc32 of the file> <x> <y> <w> <h> <shown: left top right bottom, pixels of the picture>
-  <file> <crc32 of the file> own            (too wide for the sheet: it keeps a texture of its own)
+  <file> <crc32 of the file> own            (too wide for the sheet, or big: it keeps a texture of its own)
 The game checks every listed file's CRC (and that no picture is missing from the list) and builds the
 sheet itself, with a log line, when they differ: an artist's file still shows, only the start is slower.
 """
@@ -21,6 +21,7 @@ FOLDERS = ("ui", "kites")
 WIDTH = 2048
 GUTTER = 2  # pixels repeated around each picture, so filtering never reaches a neighbour
 WHITE = 8  # a white block for plain shapes, at the top left
+BIG = 512 * 512  # pixels: a picture this big (the logo, the wheel) shows on one screen and keeps its own texture
 
 
 def read_png(path):
@@ -124,7 +125,7 @@ def pack(root=ROOT):
             rgba = bgra(rgba)
             with open(path, "rb") as f:
                 crc = zlib.crc32(f.read()) & 0xFFFFFFFF
-            if w + 2 * GUTTER > WIDTH:
+            if w + 2 * GUTTER > WIDTH or w * h >= BIG:
                 own.append("%s/%s %d own" % (folder, name, crc))
                 continue
             pictures.append({"file": folder + "/" + name, "w": w, "h": h, "rgba": rgba, "crc": crc})

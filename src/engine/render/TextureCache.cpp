@@ -27,6 +27,11 @@ int SpareRows(SDL_Renderer* r) {
     return std::clamp((h * 6 / 10 + 63) / 64 * 64, 256, 1024);
 }
 constexpr int kWhite = 8;  // the white block's side
+// A picture this big (the logo, the wheel) shows on one screen; in the sheet its room would be held,
+// and cleared at every start, on all of them.
+constexpr int kBigPicture = 512 * 512;  // pixels
+// Too wide for the sheet, or big: such a picture keeps a texture of its own (tools/pack_atlas.py agrees).
+bool KeepsOwnTexture(int w, int h) { return w + 2 * kGutter > kAtlasWidth || w * h >= kBigPicture; }
 
 struct Packed {
     std::string file;
@@ -210,10 +215,10 @@ void TextureCache::PackAtStart(SDL_Renderer* r) {
             SDL_Surface* loaded = IMG_Load(entry.path().string().c_str());
             SDL_Surface* argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
             if (loaded) SDL_FreeSurface(loaded);
-            if (argb && argb->w + 2 * kGutter <= kAtlasWidth)
+            if (argb && !KeepsOwnTexture(argb->w, argb->h))
                 pictures.push_back(Packed{std::string(folder) + "/" + entry.path().filename().string(), argb});
             else if (argb)
-                SDL_FreeSurface(argb);  // too wide: it keeps a texture of its own
+                SDL_FreeSurface(argb);
         }
     }
     // Rows of pictures, tallest first; a small white block for plain shapes comes first of all.

@@ -32,6 +32,7 @@ struct TextureRegion {
 // cannot be read logs one error and is shown as a magenta checker, so that the gap is plain to see.
 // The UI pictures and the kites share one atlas texture (with a white patch for plain shapes), so that
 // a frame's UI and kites go to the GPU in a few calls: a software GPU pays dearly for each texture switch.
+// Big pictures that one screen shows (the logo, the wheel) keep textures of their own instead.
 // Below the pictures the atlas keeps room for pictures made while the game runs (text).
 class TextureCache : public Module {
 public:

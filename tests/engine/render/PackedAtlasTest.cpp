@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/Audio.h"
@@ -30,10 +31,12 @@ TEST(PackedAtlas, TheCommittedSheetHoldsEveryPictureAsItsFileHasIt) {
     std::ifstream in(AssetPath("atlas/atlas.bgra"), std::ios::binary);
     std::vector<Uint32> sheet(size_t(atlas->width()) * size_t(atlas->height()));
     ASSERT_TRUE(in.read(reinterpret_cast<char*>(sheet.data()), std::streamsize(sheet.size() * 4)));
-    size_t files = 0;
+    size_t files = 0, own = 0;
     for (const auto& folder : kFolders)
         for (const auto& entry : fs::directory_iterator(AssetPath(folder))) files += entry.path().extension() == ".png";
-    EXPECT_EQ(atlas->pictures().size(), files);
+    std::ifstream index(AssetPath("atlas/atlas.txt"));
+    for (std::string line; std::getline(index, line);) own += line.ends_with(" own");
+    EXPECT_EQ(atlas->pictures().size() + own, files);
     for (const PackedAtlas::Picture& p : atlas->pictures()) {
         SCOPED_TRACE(p.file);
         SDL_Surface* loaded = IMG_Load(AssetPath(p.file).c_str());
@@ -112,6 +115,7 @@ TEST_F(StaleAtlas, TheGamePacksAtStartWithALogLineAndShowsTheNewPicture) {
         const TextureRegion coin = engine.module<TextureCache>().Region("ui/coin.png");
         EXPECT_FALSE(engine.module<TextureCache>().IsPlaceholder(coin.texture));
         EXPECT_EQ(coin.texture, engine.module<TextureCache>().White().texture);  // in the sheet all the same
+        EXPECT_NE(engine.module<TextureCache>().Region("ui/logo.png").texture, coin.texture) << "big: its own";
         EXPECT_EQ(log.Count("ui/coin.png changed since packing"), 1);
     }
     if (before)

@@ -32,6 +32,11 @@ TEST(TextureCache, MissingFileLogsOnceAndShowsThePlaceholder) {
     EXPECT_TRUE(kite.uv.z <= button.uv.x || button.uv.z <= kite.uv.x || kite.uv.w <= button.uv.y ||
                 button.uv.w <= kite.uv.y);  // no overlap
     EXPECT_EQ(cache.White().texture, kite.texture);
+    // A big picture shown on one screen keeps a texture of its own, freed with the scene.
+    const TextureRegion logo = cache.Region("ui/logo.png");
+    EXPECT_NE(logo.texture, kite.texture);
+    EXPECT_FALSE(cache.IsPlaceholder(logo.texture));
+    EXPECT_EQ(logo.width, 1024);
     // A missing picture in an atlas folder still shows the placeholder, after its one error line.
     EXPECT_TRUE(cache.IsPlaceholder(cache.Region("ui/no_such_icon.png").texture));
     EXPECT_EQ(log.Count("no_such_icon.png"), 1);

@@ -106,6 +106,8 @@ bool Engine::IsPersistent(const GameObject& object) const { return &object.scene
 void Engine::Register(Component* c) {
     c->order_ = nextOrder_++;
     components_.emplace_back(c);
+    unstarted_.emplace_back(c);
+    LayoutChanged();
 }
 
 void Engine::NotifyDestroyed(GameObject& object) {
@@ -153,13 +155,18 @@ void Engine::GameSteps() {
 }
 
 void Engine::StartNewComponents() {
-    const size_t count = components_.size();
+    // Only those not started yet are looked at: most components start in their first frame.
+    const size_t count = unstarted_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i].get();
+        Component* c = unstarted_[i].get();
         if (c == nullptr || c->started_ || !c->running_) continue;
         c->started_ = true;
         c->Start();
     }
+    std::erase_if(unstarted_, [](const Ref<Component>& r) {
+        const Component* c = r.get();
+        return c == nullptr || c->started_;
+    });
 }
 
 void Engine::UpdateComponents() {
@@ -252,6 +259,7 @@ void Engine::FlushSceneLoad() {
         load->done_ = true;
     }
     scene_ = std::move(next);
+    LayoutChanged();
     ++sceneLoads_;
     scene_->GoLive();
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->SceneChanged();

@@ -126,11 +126,41 @@ public:
         return it == services_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
-    // Component bookkeeping (called by GameObject).
+    // Every component of type T in the scene, then in the persistent objects, in scene order (objects
+    // as created, components as added), disabled ones and those on inactive objects included. Found
+    // with one walk and kept until an object or component comes or goes, so that drawing and searches
+    // need not look at every component each frame. The list is rebuilt after such a change: copy it
+    // before a loop that may create or destroy anything.
+    template <typename T>
+    const std::vector<T*>& ComponentsOf() {
+        std::unique_ptr<TypedListBase>& slot = typedLists_[typeid(T)];
+        if (!slot) slot = std::make_unique<TypedList<T>>();
+        auto& list = static_cast<TypedList<T>&>(*slot);
+        if (list.layout == layout_) return list.items;
+        list.items.clear();
+        for (Scene* scene : {scene_.get(), persistent_.get()})
+            for (const auto& object : scene->objects())
+                for (const auto& c : object->components())
+                    if (auto* t = dynamic_cast<T*>(c.get())) list.items.push_back(t);
+        list.layout = layout_;
+        return list.items;
+    }
+
+    // Component bookkeeping (called by GameObject and Scene).
     void Register(Component* c);
     void NotifyDestroyed(GameObject& object);
+    void LayoutChanged() { ++layout_; }  // objects or components came, went or moved between scenes
 
 private:
+    struct TypedListBase {
+        virtual ~TypedListBase() = default;
+        uint64_t layout = ~uint64_t(0);  // the layout it was found in
+    };
+    template <typename T>
+    struct TypedList : TypedListBase {
+        std::vector<T*> items;
+    };
+
     void StartNewComponents();
     void UpdateComponents();
     void FlushDestroys();
@@ -163,6 +193,9 @@ private:
     int sceneLoads_ = 0;
 
     std::vector<Ref<Component>> components_;  // creation order
+    std::vector<Ref<Component>> unstarted_;   // creation order; those not started yet
+    uint64_t layout_ = 0;
+    std::unordered_map<std::type_index, std::unique_ptr<TypedListBase>> typedLists_;
     uint64_t nextOrder_ = 0;
     size_t deadComponents_ = 0;
     bool destroyQueued_ = false;

@@ -52,12 +52,14 @@ std::unique_ptr<GameObject> Scene::Take(GameObject* object) {
     if (it == objects_.end()) return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
     objects_.erase(it);
+    engine_.LayoutChanged();
     return owned;
 }
 
 void Scene::Adopt(std::unique_ptr<GameObject> object) {
     object->scene_ = this;
     objects_.push_back(std::move(object));
+    engine_.LayoutChanged();
 }
 
 }  // namespace engine

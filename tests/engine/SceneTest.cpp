@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
+#include "engine/Renderer.h"
 
 namespace engine {
 namespace {
@@ -85,6 +86,39 @@ TEST_F(SceneFixture, PersistentObjectsSurviveLoadsWithTheirChildren) {
     EXPECT_TRUE(engine.IsPersistent(child));
     EXPECT_EQ(engine.Find("KeeperChild"), &child);
     EXPECT_EQ(counter->updates, 3);
+}
+
+// The engine's kept lists of components by type must follow every change of what exists and where.
+TEST_F(SceneFixture, ComponentsOfFollowsComponentsAsTheyComeGoAndMove) {
+    engine.LoadScene("Level");
+    run.Frames(1);
+    auto names = [this] {
+        std::vector<std::string> out;
+        for (Counter* c : engine.ComponentsOf<Counter>()) out.push_back(c->gameObject().name());
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"Kite"}));
+    engine.Find("Kite")->AddComponent<Counter>();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Kite", "Kite"}));
+    GameObject& extra = engine.scene().CreateObject("Extra");
+    extra.AddComponent<Counter>();
+    extra.AddComponent<Counter>();
+    GameObject& keeper = engine.scene().CreateObject("Keeper");
+    keeper.AddComponent<Counter>()->SetEnabled(false);
+    keeper.SetActive(false);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Kite", "Kite", "Extra", "Extra", "Keeper"}))
+        << "scene order, disabled and inactive ones included";
+    engine.MarkPersistent(keeper);
+    engine.scene().CreateObject("Late").AddComponent<Counter>();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Kite", "Kite", "Extra", "Extra", "Late", "Keeper"}))
+        << "the persistent objects come after the scene's";
+    engine.Destroy(&extra);
+    run.Frames(1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Kite", "Kite", "Late", "Keeper"}));
+    engine.LoadScene("Other");
+    run.Frames(1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Keeper"}));
+    EXPECT_TRUE(engine.ComponentsOf<Renderer>().empty());
 }
 
 }  // namespace

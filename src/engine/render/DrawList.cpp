@@ -31,12 +31,10 @@ glm::vec3 SagDirection(glm::vec3 chord) {
 
 template <typename T, typename F>
 void ForEachEnabled(Engine& engine, F&& f) {
-    for (Scene* scene : {&engine.scene(), &engine.persistentScene()})
-        for (const auto& object : scene->objects()) {
-            if (!object->activeInHierarchy() || object->destroying()) continue;
-            for (const auto& c : object->components())
-                if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled()) f(*t);
-        }
+    for (T* t : engine.ComponentsOf<T>()) {
+        const GameObject& object = t->gameObject();
+        if (t->enabled() && !object.destroying() && object.activeInHierarchy()) f(*t);
+    }
 }
 
 class Collector {

@@ -39,14 +39,18 @@ void Cut_Effects::Start() {
 
 void Cut_Effects::Watch() {
     std::erase_if(seen_, [](const engine::Ref<AI_Kite>& r) { return !r; });
-    for (const auto& object : engine().scene().objects()) {
-        // A cut kite falls in view; hidden scenery (the other environments) is passed over cheaply.
-        if (!object->activeInHierarchy()) continue;
-        const auto* ai = object->GetComponent<AI_Kite>();
-        if (!ai || ai->Cut_AIKite != 1) continue;
+    std::vector<AI_Kite*> fresh;
+    for (AI_Kite* ai : engine().ComponentsOf<AI_Kite>()) {
+        // A cut kite falls in view; hidden scenery (the other environments) is passed over.
+        if (ai->Cut_AIKite != 1 || &ai->gameObject().scene() != &engine().scene()) continue;
+        if (!ai->gameObject().activeInHierarchy()) continue;
         if (std::any_of(seen_.begin(), seen_.end(), [&](const engine::Ref<AI_Kite>& r) { return r.get() == ai; }))
             continue;
-        seen_.emplace_back(const_cast<AI_Kite*>(ai));
+        fresh.push_back(ai);
+    }
+    // Apart from the search: showing a cut adds objects, which renews the engine's list.
+    for (AI_Kite* ai : fresh) {
+        seen_.emplace_back(ai);
         RivalCut(*ai);
     }
     // The kite is lost only once the kite itself takes the cut (not after the level has ended).

@@ -72,9 +72,10 @@ engine::Routine AfterEveryMove(std::function<void()> place) {
 
 std::vector<AI_Kite*> FlyingRivals(engine::Engine& engine) {
     std::vector<AI_Kite*> rivals;
-    for (const auto& object : engine.scene().objects()) {
-        if (!object->activeInHierarchy() || object->destroying()) continue;
-        if (auto* ai = object->GetComponent<AI_Kite>(); ai && ai->Cut_AIKite == 0) rivals.push_back(ai);
+    for (AI_Kite* ai : engine.ComponentsOf<AI_Kite>()) {
+        const engine::GameObject& object = ai->gameObject();
+        if (ai->Cut_AIKite != 0 || &object.scene() != &engine.scene()) continue;
+        if (object.activeInHierarchy() && !object.destroying()) rivals.push_back(ai);
     }
     return rivals;
 }

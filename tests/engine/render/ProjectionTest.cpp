@@ -5,6 +5,7 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/HeadlessRunner.h"
 #include "engine/LineRenderer.h"
 #include "engine/Renderer.h"
 #include "engine/render/DrawList.h"
@@ -110,6 +111,40 @@ TEST(DrawList, SortsFarToNearAndSkipsWhatIsHidden) {
     const DrawItem& nearKite = items.back();
     ASSERT_EQ(nearKite.corners.size(), 4u);
     EXPECT_NEAR(nearKite.corners[2].position.y - nearKite.corners[0].position.y, 103.9f, 0.5f);
+}
+
+// Drawing goes by the engine's kept list of renderers: it must see each change made between frames.
+TEST(DrawList, FollowsRenderersAddedHiddenAndDestroyed) {
+    Engine engine;
+    HeadlessRunner run(engine);
+    Scene& scene = engine.scene();
+    scene.CreateObject("Cam").AddComponent<Camera>();
+    GameObject& parent = scene.CreateObject("Parent");
+    Kite(scene, "Far", {0, 0, 30}, "far.png").transform().SetParent(&parent.transform());
+    auto drawn = [&] {
+        std::vector<std::string> out;
+        for (const DrawItem& item : CollectDrawItems(engine, Projection::Of(*FindCamera(engine), 800, 600)))
+            out.push_back(item.texture);
+        return out;
+    };
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"far.png"}));
+    GameObject& near = Kite(scene, "Near", {0, 0, 5}, "near.png");
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"far.png", "near.png"}));
+    near.GetComponent<Renderer>()->SetEnabled(false);
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"far.png"}));
+    near.GetComponent<Renderer>()->SetEnabled(true);
+    parent.SetActive(false);
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"near.png"}));
+    parent.SetActive(true);
+    engine.Destroy(&near);
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"far.png"})) << "a destroy due is not drawn";
+    run.Frames(1);
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"far.png"}));
+    // A camera that is switched off gives way to the next one.
+    Camera* first = FindCamera(engine);
+    auto* second = scene.CreateObject("Cam2").AddComponent<Camera>();
+    first->SetEnabled(false);
+    EXPECT_EQ(FindCamera(engine), second);
 }
 
 // One drawn piece of a string, seen across: the centre and the half width (fringe included) at its

@@ -12,7 +12,8 @@ Game and floor runs alternate, so both see the same load on a shared machine.
       frames more than 33 ms after the one before, and the longest gap, in a windowed run, then the same
       for the picture floor (a busy machine makes both late); needs a display
   python3 tools/measure.py memory [--seconds 60] [--scene Kite_Fly] [--size 1280x720]
-      peak resident memory (ru_maxrss) of a windowed run against the clearing floor; needs a display
+      peak resident memory (ru_maxrss) of a windowed run against the clearing floor (and the picture
+      floor); needs a display
       (Xvfb -displayfd 1 prints a free display number)
 
 With no DISPLAY the runs use SDL's offscreen driver.
@@ -135,8 +136,12 @@ def memory(args):
         sys.exit("memory needs a display: e.g. Xvfb -displayfd 1 prints one to use as DISPLAY=:N")
     frames = int(args.seconds * 60)
     game, floor = side_by_side(args, "clear", frames, lambda r: r[2] / 1024.0, 1)
-    print("%s at %s, windowed run of %d frames: peak resident memory %.1f MiB; clear floor %.1f MiB; %.2fx"
-          % (args.scene, args.size, frames, game, floor, game / floor))
+    # Showing any picture at all costs the software renderer more code and memory than clearing:
+    # the picture floor says how much of the gap is that.
+    picture = run(floor_command("picture", args, frames))[2] / 1024.0
+    print("%s at %s, windowed run of %d frames: peak resident memory %.1f MiB; clear floor %.1f MiB; %.2fx; "
+          "picture floor %.1f MiB (%.2fx the clear floor; the game %.2fx it)"
+          % (args.scene, args.size, frames, game, floor, game / floor, picture, picture / floor, game / picture))
 
 
 def main():

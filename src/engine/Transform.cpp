@@ -73,31 +73,31 @@ glm::vec3 Transform::InverseTransformVector(glm::vec3 world) const {
 glm::vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 void Transform::SetPosition(glm::vec3 world) {
-    localPosition_ = parent_ ? glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(world, 1)) : world;
+    Place(parent_ ? glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(world, 1)) : world);
 }
 
 glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(glm::quat world) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    Turn(glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world));
 }
 
 glm::vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
 void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(FromEuler(degrees)); }
 glm::vec3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = FromEuler(degrees); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) { Turn(FromEuler(degrees)); }
 
 void Transform::Translate(glm::vec3 delta, Space space) {
     const glm::vec3 worldDelta = space == Space::Self ? rotation() * delta : delta;
     // Add the step in the parent's space rather than going through the world position and back, so
     // that a zero step (a paused game) leaves the position exactly where it was.
-    localPosition_ += parent_ ? parent_->InverseTransformVector(worldDelta) : worldDelta;
+    Place(localPosition_ + (parent_ ? parent_->InverseTransformVector(worldDelta) : worldDelta));
 }
 
 void Transform::Rotate(glm::vec3 eulerDegrees, Space space) {
     glm::quat q = FromEuler(eulerDegrees);
     if (space == Space::Self)
-        localRotation_ = glm::normalize(localRotation_ * q);
+        Turn(glm::normalize(localRotation_ * q));
     else
         SetRotation(q * rotation());
 }
@@ -108,6 +108,7 @@ void Transform::LookAt(glm::vec3 worldTarget, glm::vec3 worldUp) {
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent == parent_) return;
+    ++changes_;
     glm::vec3 worldPos = position();
     glm::quat worldRot = rotation();
     if (parent_) std::erase(parent_->children_, this);

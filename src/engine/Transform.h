@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -20,11 +21,14 @@ public:
     GameObject& gameObject() const { return owner_; }
 
     glm::vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(glm::vec3 p) { Place(p); }
     glm::quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(glm::quat q) { Turn(glm::normalize(q)); }
     glm::vec3 localScale() const { return localScale_; }
-    void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+    void SetLocalScale(glm::vec3 s) {
+        if (s != localScale_) ++changes_;
+        localScale_ = s;
+    }
 
     glm::vec3 position() const;  // world position
     void SetPosition(glm::vec3 world);
@@ -52,17 +56,31 @@ public:
     const std::vector<Transform*>& children() const { return children_; }
     Transform* root();
 
+    // How often this transform's own place, turn, scale or parent has changed (not its parents'):
+    // what depends on the world place watches these counts up the parents instead of the matrices.
+    uint64_t changes() const { return changes_; }
+
     static glm::quat FromEuler(glm::vec3 degrees);  // Z, then X, then Y
     static glm::vec3 ToEuler(glm::quat q);          // inverse of FromEuler, each angle 0 … 360
     static glm::quat LookRotation(glm::vec3 forward, glm::vec3 up = {0, 1, 0});
 
 private:
+    void Place(glm::vec3 p) {
+        if (p != localPosition_) ++changes_;
+        localPosition_ = p;
+    }
+    void Turn(glm::quat q) {
+        if (q != localRotation_) ++changes_;
+        localRotation_ = q;
+    }
+
     GameObject& owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    uint64_t changes_ = 0;
 };
 
 }  // namespace engine

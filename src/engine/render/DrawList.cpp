@@ -29,6 +29,11 @@ glm::vec3 SagDirection(glm::vec3 chord) {
     return down - along * glm::dot(down, along);
 }
 
+// The material a renderer wears, without taking a share of it.
+const Material* FirstMaterial(const Renderer& r) {
+    return r.materials().empty() ? nullptr : r.materials().front().get();
+}
+
 template <typename T, typename F>
 void ForEachEnabled(Engine& engine, F&& f) {
     for (T* t : engine.ComponentsOf<T>()) {
@@ -252,27 +257,62 @@ std::vector<DrawItem> CollectDrawItems(Engine& engine, const Projection& project
     return std::move(collector.items);
 }
 
-uint64_t SceneryKey(Engine& engine) {
-    uint64_t h = 1469598103934665603ull;  // FNV-1a
-    auto mix = [&h](const void* data, size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
-    };
-    ForEachEnabled<Renderer>(engine, [&](Renderer& r) {
-        if (!r.isStatic) return;
-        const Renderer* which = &r;
-        const glm::mat4 toWorld = r.DrawMatrix();
-        mix(&which, sizeof which);
-        mix(&toWorld, sizeof toWorld);
-        mix(&r.size, sizeof r.size);
-        mix(&r.shape, sizeof r.shape);
-        if (const MaterialRef m = r.material()) {
-            mix(m->texture.data(), m->texture.size());
-            mix(&m->color, sizeof m->color);
-            mix(&m->tiling, sizeof m->tiling);
+uint64_t SceneryWatch::Version(Engine& engine) {
+    if (!Unchanged(engine)) {
+        Remember(engine);
+        ++version_;
+    }
+    return version_;
+}
+
+bool SceneryWatch::Matches(const Seen& seen, const Renderer& r) {
+    const Material* m = FirstMaterial(r);
+    return seen.renderer.get() == &r && seen.shape == int(r.shape) && seen.size == r.size &&
+           seen.drawEuler == r.drawEuler && seen.hasMaterial == bool(m) &&
+           (!m || (seen.texture == m->texture && seen.color == m->color && seen.tiling == m->tiling));
+}
+
+bool SceneryWatch::Unchanged(Engine& engine) {
+    size_t next = 0, place = 0;
+    bool same = true;
+    ForEachEnabled<Renderer>(engine, [&](const Renderer& r) {
+        if (!same || !r.isStatic) return;
+        if (next == seen_.size()) {
+            same = false;
+            return;
         }
+        const Seen& seen = seen_[next++];
+        if (!Matches(seen, r)) {
+            same = false;
+            return;
+        }
+        for (const Transform* t = &r.transform(); t != nullptr && same; t = t->parent())
+            same = place < seen.placesEnd && places_[place++] == Place{t, t->changes()};
+        same = same && place == seen.placesEnd;
     });
-    return h;
+    return same && next == seen_.size();
+}
+
+void SceneryWatch::Remember(Engine& engine) {
+    seen_.clear();
+    places_.clear();
+    ForEachEnabled<Renderer>(engine, [&](const Renderer& r) {
+        if (!r.isStatic) return;
+        for (const Transform* t = &r.transform(); t != nullptr; t = t->parent()) places_.push_back({t, t->changes()});
+        Seen seen;
+        seen.renderer = &r;
+        seen.shape = int(r.shape);
+        seen.size = r.size;
+        seen.drawEuler = r.drawEuler;
+        if (const Material* m = FirstMaterial(r)) {
+            seen.hasMaterial = true;
+            seen.texture = m->texture;
+            seen.color = m->color;
+            seen.tiling = m->tiling;
+        }
+        seen.placesEnd = places_.size();
+        seen_.push_back(std::move(seen));
+    });
 }
 
 std::vector<size_t> BatchOrder(const std::vector<DrawItem>& items, const std::vector<const void*>& keys) {

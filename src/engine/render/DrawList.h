@@ -3,12 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/Object.h"
 #include "engine/render/Projection.h"
 
 namespace engine {
 
 class Camera;
 class Engine;
+class Renderer;
+class Transform;
 
 // One convex shape ready for the screen: corners in pixels (z keeps the view depth), a texture file
 // (empty: plain colour), and the depth it is sorted by.
@@ -29,8 +32,39 @@ enum class Layer { All, Scenery, Moving };
 // projected, cut at the near plane, and sorted far to near (items at equal depth keep scene order).
 std::vector<DrawItem> CollectDrawItems(Engine& engine, const Projection& projection, Layer layer = Layer::All);
 
-// A fingerprint of the scenery as it stands: which static renderers are shown, where, and wearing what.
-uint64_t SceneryKey(Engine& engine);
+// Notices when the scenery changes: which static renderers are shown, where, and wearing what.
+// Transforms count their changes, so a look walks each renderer's parents comparing counts, and
+// compares the renderer's own few fields with what it saw last; nothing is hashed or multiplied.
+class SceneryWatch {
+public:
+    // A number that stays the same while the scenery does, and changes with it.
+    uint64_t Version(Engine& engine);
+
+private:
+    struct Seen {
+        Ref<const Renderer> renderer;
+        int shape = 0;
+        glm::vec2 size{0.0f};
+        glm::vec3 drawEuler{0.0f};
+        bool hasMaterial = false;
+        std::string texture;
+        glm::vec4 color{0.0f};
+        glm::vec2 tiling{0.0f};
+        size_t placesEnd = 0;  // its transform and parents end there in places_
+    };
+    struct Place {
+        const Transform* transform;
+        uint64_t changes;
+        bool operator==(const Place&) const = default;
+    };
+    static bool Matches(const Seen& seen, const Renderer& renderer);
+    bool Unchanged(Engine& engine);
+    void Remember(Engine& engine);
+
+    std::vector<Seen> seen_;
+    std::vector<Place> places_;
+    uint64_t version_ = 0;
+};
 
 // The order to draw sorted items in so that items with the same texture (key) come together where
 // that changes nothing on screen: an item joins an earlier run of its texture unless it overlaps

@@ -61,7 +61,7 @@ void SceneRenderer::DrawBackground(SDL_Renderer* renderer, const Camera& camera,
     if (backgroundOwner_ != renderer) background_ = nullptr, backgroundKept_ = false;
     backgroundOwner_ = renderer;
     const MaterialRef& sky = engine_.renderSettings().skybox;
-    const BackgroundView view{projection, SceneryKey(engine_), sky ? sky->texture : std::string(),
+    const BackgroundView view{projection, scenery_.Version(engine_), sky ? sky->texture : std::string(),
                               sky ? sky->color : camera.background, size};
     const bool held = view == lastView_;
     lastView_ = view;

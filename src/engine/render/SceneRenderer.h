@@ -47,6 +47,7 @@ private:
     };
 
     Engine& engine_;
+    SceneryWatch scenery_;
     // Sky and scenery as last drawn, kept while neither they nor the view change.
     SDL_Renderer* backgroundOwner_ = nullptr;
     SDL_Texture* background_ = nullptr;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -145,6 +146,111 @@ TEST(DrawList, FollowsRenderersAddedHiddenAndDestroyed) {
     auto* second = scene.CreateObject("Cam2").AddComponent<Camera>();
     first->SetEnabled(false);
     EXPECT_EQ(FindCamera(engine), second);
+}
+
+// The kept background is drawn anew only when the scenery watch says so: it must see every change of a
+// static renderer, however it is made, and nothing else.
+TEST(DrawList, SceneryWatchSeesEveryChangeOfTheSceneryAndNothingElse) {
+    Engine engine;
+    HeadlessRunner run(engine);
+    Scene& scene = engine.scene();
+    GameObject& world = scene.CreateObject("World");
+    GameObject& group = scene.CreateObject("Group", &world);
+    GameObject& wall = scene.CreateObject("Wall", &group);
+    auto* r = wall.AddComponent<Renderer>();
+    r->isStatic = true;
+    r->SetMaterial(Material::Make("Wall", "wall.png"));
+    GameObject& kite = scene.CreateObject("Kite");
+    kite.AddComponent<Renderer>();
+    GameObject& other = scene.CreateObject("Other");
+    SceneryWatch watch;
+    uint64_t last = watch.Version(engine);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool seen;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"a moving renderer moves",
+         [&] {
+             kite.transform().Translate({1, 0, 0});
+         },
+         false},
+        {"the wall is put where it is",
+         [&] {
+             wall.transform().SetLocalPosition({0, 0, 0});
+         },
+         false},
+        {"the wall moves",
+         [&] {
+             wall.transform().Translate({0, 1, 0});
+         },
+         true},
+        {"a grandparent turns",
+         [&] {
+             world.transform().Rotate({0, 10, 0});
+         },
+         true},
+        {"a parent grows",
+         [&] {
+             group.transform().SetLocalScale({2, 2, 2});
+         },
+         true},
+        {"the group moves under another parent", [&] { group.transform().SetParent(&other.transform()); }, true},
+        {"the old grandparent moves",
+         [&] {
+             world.transform().Translate({5, 0, 0});
+         },
+         false},
+        {"the new one moves",
+         [&] {
+             other.transform().Translate({5, 0, 0});
+         },
+         true},
+        {"a new size",
+         [&] {
+             r->size = {3, 1};
+         },
+         true},
+        {"a new shape", [&] { r->shape = Renderer::Shape::Diamond; }, true},
+        {"a sway",
+         [&] {
+             r->drawEuler = {0, 0, 5};
+         },
+         true},
+        {"painted over",
+         [&] {
+             r->material()->color = {1, 0, 0, 1};
+         },
+         true},
+        {"another picture", [&] { r->material()->texture = "brick.png"; }, true},
+        {"tiled",
+         [&] {
+             r->material()->tiling = {4, 4};
+         },
+         true},
+        {"a look-alike material", [&] { r->SetMaterial(std::make_shared<Material>(*r->material())); }, false},
+        {"no material", [&] { r->SetMaterials({}); }, true},
+        {"hidden", [&] { r->SetEnabled(false); }, true},
+        {"shown", [&] { r->SetEnabled(true); }, true},
+        {"its parent switched off", [&] { group.SetActive(false); }, true},
+        {"and on", [&] { group.SetActive(true); }, true},
+        {"the kite becomes scenery", [&] { kite.GetComponent<Renderer>()->isStatic = true; }, true},
+        {"a second piece added", [&] { kite.AddComponent<Renderer>()->isStatic = true; }, true},
+        {"the kite destroyed",
+         [&] {
+             engine.Destroy(&kite);
+             run.Frames(1);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        const uint64_t now = watch.Version(engine);
+        EXPECT_EQ(now != last, c.seen) << c.what;
+        EXPECT_EQ(watch.Version(engine), now) << c.what << ", looked at again";
+        last = now;
+    }
 }
 
 // One drawn piece of a string, seen across: the centre and the half width (fringe included) at its

@@ -2,22 +2,43 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Window.h"
 
 namespace engine {
 
 namespace {
+// A hash of the bytes eight at a time. Shapes whose keys match are compared in full as well, so a
+// collision costs nothing but a comparison.
 uint64_t Mix(uint64_t hash, const void* data, size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
+    auto take = [&hash](uint64_t word) {
+        hash = (hash ^ word) * 0x9e3779b97f4a7c15ull;
+        hash ^= hash >> 29;
+    };
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        take(word);
+    }
+    if (i < size) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes + i, size - i);
+        take(word ^ (uint64_t(size - i) << 56));
+    }
     return hash;
 }
 
+// Inline rather than SDL's: joining damage calls it thousands of times a frame.
 SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
-    SDL_Rect u;
-    SDL_UnionRect(&a, &b, &u);
-    return u;
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return SDL_Rect{x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
+bool Meet(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
 long Area(const SDL_Rect& r) { return long(r.w) * r.h; }
@@ -70,15 +91,40 @@ bool RowSpan(const SDL_Vertex* corners, int count, float top, float bottom, floa
     return true;
 }
 
+// The tiles (first and last column) that a convex polygon may touch in a row of tiles; false if none.
+bool TileSpan(const SDL_Vertex* corners, int count, int row, int cols, int* c0, int* c1) {
+    constexpr int kTile = KeptFrame::kTile;
+    float x0 = 0.0f, x1 = 0.0f;
+    // A pixel more all round, as a shape's box has.
+    if (!RowSpan(corners, count, float(row * kTile - 1), float((row + 1) * kTile + 1), &x0, &x1)) return false;
+    *c0 = std::max(0, int(std::floor(x0 - 1.0f)) / kTile);
+    *c1 = std::min(cols - 1, int(std::ceil(x1 + 1.0f)) / kTile);
+    return *c0 <= *c1;
+}
+
+// Adds the parts of `a` outside `b` (up to four rectangles) to `out`.
+void Subtract(const SDL_Rect& a, const SDL_Rect& b, std::vector<SDL_Rect>& out) {
+    SDL_Rect both;
+    if (!SDL_IntersectRect(&a, &b, &both)) {
+        out.push_back(a);
+        return;
+    }
+    if (both.y > a.y) out.push_back({a.x, a.y, a.w, both.y - a.y});
+    if (both.y + both.h < a.y + a.h) out.push_back({a.x, both.y + both.h, a.w, a.y + a.h - both.y - both.h});
+    if (both.x > a.x) out.push_back({a.x, both.y, both.x - a.x, both.h});
+    if (both.x + both.w < a.x + a.w) out.push_back({both.x + both.w, both.y, a.x + a.w - both.x - both.w, both.h});
+}
+
 // Joins the pair of rectangles that adds the least area until no more than `most` are left.
-void Coalesce(std::vector<SDL_Rect>& rects, size_t most) {
+void Coalesce(std::vector<SDL_Rect>& rects, size_t most, std::vector<unsigned char>& alive,
+              std::vector<size_t>& partner, std::vector<long>& cost) {
     // Each rectangle remembers its cheapest partner, so a join costs a pass over the rectangles
     // rather than one over every pair (which took milliseconds a frame in play).
     const size_t n = rects.size();
     if (n <= most) return;
-    std::vector<bool> alive(n, true);
-    std::vector<size_t> partner(n, n);
-    std::vector<long> cost(n, 0);
+    alive.assign(n, 1);
+    partner.assign(n, n);
+    cost.assign(n, 0);
     auto grown = [&](size_t a, size_t b) { return Area(Union(rects[a], rects[b])) - Area(rects[a]) - Area(rects[b]); };
     auto refresh = [&](size_t a) {
         partner[a] = n;
@@ -95,7 +141,7 @@ void Coalesce(std::vector<SDL_Rect>& rects, size_t most) {
             if (alive[k] && partner[k] != n && (a == n || cost[k] < cost[a])) a = k;
         const size_t b = partner[a];
         rects[a] = Union(rects[a], rects[b]);
-        alive[b] = false;
+        alive[b] = 0;
         refresh(a);
         for (size_t k = 0; k < n; ++k) {
             if (!alive[k] || k == a) continue;
@@ -147,28 +193,33 @@ void KeptFrame::SetBehind(SDL_Texture* picture, bool changed) {
 void KeptFrame::SetBehindOnScreen() { behind_ = Behind::OnScreen; }
 
 void KeptFrame::Compose(SDL_Renderer* renderer, int width, int height, unsigned revision) {
-    auto* window = engine_.findModule<Window>();
+    if (!window_) window_ = engine_.findModule<Window>();
     if (behind_ == Behind::OnScreen || !Target(renderer, width, height)) {
         // Nothing to keep: the shapes go straight to the screen.
-        if (window) window->Clear();
-        DrawShapes(renderer, nullptr);
+        if (window_) window_->Clear();
+        DrawShapes(renderer, nullptr, 0, shapes_.size());
         valid_ = false;
         redrawnShare_ = 1.0f;
         EndFrame();
         return;
     }
-    if (window) window->WillCoverFrame();
+    if (window_) window_->WillCoverFrame();
     const bool whole = !valid_ || revision != lastRevision_ || behind_ != lastBehind_ ||
                        (behind_ == Behind::Picture && (pictureChanged_ || picture_ != lastPicture_));
-    const std::vector<SDL_Rect> damage = whole ? std::vector<SDL_Rect>{{0, 0, width, height}} : Damage(width, height);
+    if (whole) {
+        damage_.assign(1, SDL_Rect{0, 0, width, height});
+        Cover(width, height);
+    } else {
+        Damage(width, height);
+    }
     long redrawn = 0;
-    if (!damage.empty()) {
+    for (const SDL_Rect& area : damage_) redrawn += Area(area);
+    if (!damage_.empty()) {
         SDL_Texture* screen = SDL_GetRenderTarget(renderer);
         SDL_SetRenderTarget(renderer, kept_);
-        for (const SDL_Rect& area : damage) {
-            Redraw(renderer, area);
-            redrawn += Area(area);
-        }
+        SDL_RenderSetClipRect(renderer, nullptr);
+        DrawBehind(renderer);
+        DrawDamaged(renderer);
         SDL_RenderSetClipRect(renderer, nullptr);
         SDL_SetRenderTarget(renderer, screen);
     }
@@ -198,61 +249,65 @@ bool KeptFrame::Target(SDL_Renderer* renderer, int width, int height) {
     return true;
 }
 
+bool KeptFrame::Same(const Shape& a, const std::vector<SDL_Vertex>& aCorners, const Shape& b,
+                     const std::vector<SDL_Vertex>& bCorners) {
+    return a.key == b.key && a.texture == b.texture && a.count == b.count &&
+           std::memcmp(aCorners.data() + a.first, bCorners.data() + b.first, sizeof(SDL_Vertex) * size_t(a.count)) == 0;
+}
+
+// The tiles a shape touches, row by row: a thin slanted string marks a band of tiles along it, not
+// its whole box.
+void KeptFrame::Mark(const Shape& shape, const std::vector<SDL_Vertex>& corners) {
+    const SDL_Rect& box = shape.box;
+    const int r0 = std::max(0, box.y / kTile), r1 = std::min(rows_ - 1, (box.y + box.h) / kTile);
+    for (int r = r0; r <= r1; ++r) {
+        int c0 = 0, c1 = 0;
+        if (!TileSpan(corners.data() + shape.first, shape.count, r, cols_, &c0, &c1)) continue;
+        std::fill(dirty_.begin() + ptrdiff_t(r) * cols_ + c0, dirty_.begin() + ptrdiff_t(r) * cols_ + c1 + 1, 1);
+    }
+}
+
 // Where this frame differs from the last: the shapes of either frame that the other lacks. The two
 // lists are matched in order (a shape may be missing or new at any place), so shapes that match draw
 // in the same order in both frames and every pixel outside the damage looks as it did.
-std::vector<SDL_Rect> KeptFrame::Damage(int width, int height) const {
-    const int cols = (width + kTile - 1) / kTile, rows = (height + kTile - 1) / kTile;
-    std::vector<unsigned char> dirty(size_t(cols) * rows, 0);
-    // The tiles a shape touches, row by row: a thin slanted string marks a band of tiles along it,
-    // not its whole box.
-    auto mark = [&](const Shape& shape, const std::vector<SDL_Vertex>& corners) {
-        const SDL_Rect& box = shape.box;
-        const int r0 = std::max(0, box.y / kTile), r1 = std::min(rows - 1, (box.y + box.h) / kTile);
-        for (int r = r0; r <= r1; ++r) {
-            float x0 = 0.0f, x1 = 0.0f;
-            // A pixel more all round, as the box has.
-            if (!RowSpan(corners.data() + shape.first, shape.count, float(r * kTile - 1), float((r + 1) * kTile + 1),
-                         &x0, &x1))
-                continue;
-            const int c0 = std::max(0, int(std::floor(x0 - 1.0f)) / kTile);
-            const int c1 = std::min(cols - 1, int(std::ceil(x1 + 1.0f)) / kTile);
-            for (int c = c0; c <= c1; ++c) dirty[size_t(r) * cols + c] = 1;
-        }
-    };
+void KeptFrame::Damage(int width, int height) {
+    cols_ = (width + kTile - 1) / kTile, rows_ = (height + kTile - 1) / kTile;
+    dirty_.assign(size_t(cols_) * rows_, 0);
     constexpr size_t kLookAhead = 16;
-    std::vector<size_t> gone, added;  // shapes of the last frame, of this one, that the other lacks
-    std::vector<bool> keptOld(last_.size(), false), keptNew(shapes_.size(), false);
+    gone_.clear();  // shapes of the last frame, of this one, that the other lacks
+    added_.clear();
+    keptOld_.assign(last_.size(), 0);
+    keptNew_.assign(shapes_.size(), 0);
+    auto same = [&](size_t old, size_t now) { return Same(last_[old], lastCorners_, shapes_[now], corners_); };
     size_t i = 0, j = 0;
     while (i < last_.size() && j < shapes_.size()) {
-        if (last_[i].key == shapes_[j].key) {
-            keptOld[i++] = true;
-            keptNew[j++] = true;
+        if (same(i, j)) {
+            keptOld_[i++] = 1;
+            keptNew_[j++] = 1;
             continue;
         }
         size_t old = i + 1, now = j + 1;  // where the other list's shape comes next
-        while (old < last_.size() && old <= i + kLookAhead && last_[old].key != shapes_[j].key) ++old;
-        while (now < shapes_.size() && now <= j + kLookAhead && shapes_[now].key != last_[i].key) ++now;
+        while (old < last_.size() && old <= i + kLookAhead && !same(old, j)) ++old;
+        while (now < shapes_.size() && now <= j + kLookAhead && !same(i, now)) ++now;
         const bool oldFound = old < last_.size() && old <= i + kLookAhead;
         const bool nowFound = now < shapes_.size() && now <= j + kLookAhead;
         if (oldFound && (!nowFound || old - i <= now - j)) {
-            while (i < old) gone.push_back(i++);
+            while (i < old) gone_.push_back(i++);
         } else if (nowFound) {
-            while (j < now) added.push_back(j++);
+            while (j < now) added_.push_back(j++);
         } else {
-            gone.push_back(i++);
-            added.push_back(j++);
+            gone_.push_back(i++);
+            added_.push_back(j++);
         }
     }
-    while (i < last_.size()) gone.push_back(i++);
-    while (j < shapes_.size()) added.push_back(j++);
+    while (i < last_.size()) gone_.push_back(i++);
+    while (j < shapes_.size()) added_.push_back(j++);
     // A change wholly under an opaque rectangle that is drawn after it in both frames shows nowhere.
     // Few shapes hide anything: look only at those, not at every later shape for every change.
-    auto hiders = [](const std::vector<Shape>& list, const std::vector<bool>& kept) {
-        std::vector<size_t> out;
+    auto hiders = [](const std::vector<Shape>& list, const std::vector<unsigned char>& kept, std::vector<size_t>& out) {
+        out.clear();
         for (size_t k = 0; k < list.size(); ++k)
             if (kept[k] && list[k].cover.w > 0) out.push_back(k);
-        return out;
     };
     auto hidden = [](const std::vector<Shape>& list, const std::vector<size_t>& hiding, size_t at) {
         const SDL_Rect& b = list[at].box;
@@ -262,88 +317,219 @@ std::vector<SDL_Rect> KeptFrame::Damage(int width, int height) const {
         }
         return false;
     };
-    const std::vector<size_t> hidingOld = hiders(last_, keptOld), hidingNew = hiders(shapes_, keptNew);
-    for (size_t k : gone)
-        if (!hidden(last_, hidingOld, k)) mark(last_[k], lastCorners_);
-    for (size_t k : added)
-        if (!hidden(shapes_, hidingNew, k)) mark(shapes_[k], corners_);
+    hiders(last_, keptOld_, hidingOld_);
+    hiders(shapes_, keptNew_, hidingNew_);
+    for (size_t k : gone_)
+        if (!hidden(last_, hidingOld_, k)) Mark(last_[k], lastCorners_);
+    for (size_t k : added_)
+        if (!hidden(shapes_, hidingNew_, k)) Mark(shapes_[k], corners_);
+    Rectangles(width, height);
+}
 
+// Covers the dirty tiles with a few rectangles that do not overlap: each is drawn on its own, and
+// a shape drawn twice where two overlap would blend twice.
+void KeptFrame::Rectangles(int width, int height) {
     // Runs of dirty tiles in each row, grown downwards while the next row has the same run.
-    std::vector<SDL_Rect> rects;
-    std::vector<long> dirtyArea;  // of each rectangle: the dirty tiles in it
-    std::vector<size_t> open;     // rects that reached the previous row
-    for (int r = 0; r < rows; ++r) {
-        std::vector<size_t> reached;
-        for (int c = 0; c < cols;) {
-            if (!dirty[size_t(r) * cols + c]) {
+    tiles_.clear();
+    dirtyArea_.clear();  // of each rectangle: the dirty tiles in it
+    open_.clear();       // rects that reached the previous row
+    for (int r = 0; r < rows_; ++r) {
+        reached_.clear();
+        const unsigned char* row = dirty_.data() + size_t(r) * cols_;
+        for (int c = 0; c < cols_;) {
+            if (!row[c]) {
                 ++c;
                 continue;
             }
             const int start = c;
-            while (c < cols && dirty[size_t(r) * cols + c]) ++c;
-            const SDL_Rect run{start * kTile, r * kTile, (c - start) * kTile, kTile};
+            while (c < cols_ && row[c]) ++c;
+            const SDL_Rect run{start, r, c - start, 1};
             // A run joins the rectangle above it when that wastes little: a slanted band of tiles
             // becomes a few rectangles, not one per row.
-            auto same = std::find_if(open.begin(), open.end(), [&](size_t k) {
-                const SDL_Rect grown = Union(rects[k], run);
-                return std::find(reached.begin(), reached.end(), k) == reached.end() &&
-                       Area(grown) * 4 <= (dirtyArea[k] + Area(run)) * 5;
+            auto same = std::find_if(open_.begin(), open_.end(), [&](size_t k) {
+                const SDL_Rect grown = Union(tiles_[k], run);
+                return std::find(reached_.begin(), reached_.end(), k) == reached_.end() &&
+                       Area(grown) * 4 <= (dirtyArea_[k] + Area(run)) * 5;
             });
-            if (same != open.end()) {
-                rects[*same] = Union(rects[*same], run);
-                dirtyArea[*same] += Area(run);
-                reached.push_back(*same);
+            if (same != open_.end()) {
+                tiles_[*same] = Union(tiles_[*same], run);
+                dirtyArea_[*same] += Area(run);
+                reached_.push_back(*same);
             } else {
-                reached.push_back(rects.size());
-                rects.push_back(run);
-                dirtyArea.push_back(Area(run));
+                reached_.push_back(tiles_.size());
+                tiles_.push_back(run);
+                dirtyArea_.push_back(Area(run));
             }
         }
-        open = std::move(reached);
+        open_.swap(reached_);
     }
     const SDL_Rect window{0, 0, width, height};
     constexpr size_t kMostToJoin = 96;  // beyond this many pieces the frame is better drawn whole
-    if (rects.size() > kMostToJoin) return {window};
-    Coalesce(rects, kMaxRects);
+    auto wholeFrame = [&] {
+        damage_.assign(1, window);
+        Cover(width, height);
+    };
+    if (tiles_.size() > kMostToJoin) return wholeFrame();
+    Coalesce(tiles_, kMaxRects, alive_, partner_, cost_);
+    // Joined rectangles may overlap: each keeps only what the ones before it do not cover.
+    disjoint_.clear();
+    for (const SDL_Rect& rect : tiles_) {
+        const size_t first = disjoint_.size();
+        disjoint_.push_back(rect);
+        for (size_t k = 0; k < first; ++k) {
+            for (size_t p = first; p < disjoint_.size();) {
+                if (!Meet(disjoint_[p], disjoint_[k])) {
+                    ++p;
+                    continue;
+                }
+                const SDL_Rect piece = disjoint_[p];
+                disjoint_.erase(disjoint_.begin() + ptrdiff_t(p));
+                const size_t before = disjoint_.size();
+                Subtract(piece, disjoint_[k], disjoint_);
+                // The new pieces lie outside rectangle k: move on past them.
+                std::rotate(disjoint_.begin() + ptrdiff_t(p), disjoint_.begin() + ptrdiff_t(before), disjoint_.end());
+                p += disjoint_.size() - before;
+            }
+        }
+    }
+    damage_.clear();
     long area = 0;
-    for (SDL_Rect& rect : rects) {
-        SDL_IntersectRect(&rect, &window, &rect);
+    for (const SDL_Rect& t : disjoint_) {
+        SDL_Rect rect{t.x * kTile, t.y * kTile, t.w * kTile, t.h * kTile};
+        if (!SDL_IntersectRect(&rect, &window, &rect)) continue;
+        damage_.push_back(rect);
         area += Area(rect);
     }
-    if (area * 10 > Area(window) * 7) return {window};
-    return rects;
+    if (area * 10 > Area(window) * 7) return wholeFrame();
+    Cover(width, height);
 }
 
-void KeptFrame::Redraw(SDL_Renderer* renderer, const SDL_Rect& area) {
-    SDL_RenderSetClipRect(renderer, &area);
-    if (behind_ == Behind::Picture && picture_) {
-        SDL_RenderCopy(renderer, picture_, &area, &area);
-    } else {
+// Sums of damaged tiles above and left of each grid corner, so that whether a shape's tiles are all
+// damaged is a few look-ups: a shape that lies wholly in the damage needs no clip.
+void KeptFrame::Cover(int width, int height) {
+    cols_ = (width + kTile - 1) / kTile, rows_ = (height + kTile - 1) / kTile;
+    const size_t stride = size_t(cols_) + 1;
+    covered_.assign(stride * size_t(rows_ + 1), 0);
+    for (const SDL_Rect& d : damage_) {
+        const int c0 = d.x / kTile, r0 = d.y / kTile;
+        const int c1 = std::min(cols_, (d.x + d.w + kTile - 1) / kTile),
+                  r1 = std::min(rows_, (d.y + d.h + kTile - 1) / kTile);
+        for (int r = r0; r < r1; ++r)
+            for (int c = c0; c < c1; ++c) covered_[size_t(r + 1) * stride + c + 1] = 1;
+    }
+    for (int r = 1; r <= rows_; ++r)
+        for (int c = 1; c <= cols_; ++c)
+            covered_[size_t(r) * stride + c] += covered_[size_t(r - 1) * stride + c] +
+                                                covered_[size_t(r) * stride + c - 1] -
+                                                covered_[size_t(r - 1) * stride + c - 1];
+}
+
+int KeptFrame::Covered(int c0, int r0, int c1, int r1) const {
+    const size_t stride = size_t(cols_) + 1;
+    return covered_[size_t(r1) * stride + c1] - covered_[size_t(r0) * stride + c1] -
+           covered_[size_t(r1) * stride + c0] + covered_[size_t(r0) * stride + c0];
+}
+
+// 0: the shape touches no damaged tile; 1: every tile it may touch is damaged; 2: some are.
+int KeptFrame::Touch(const Shape& shape) const {
+    const SDL_Rect& b = shape.box;
+    if (b.x + b.w <= 0 || b.y + b.h <= 0) return 0;
+    const int c0 = std::max(0, b.x / kTile), r0 = std::max(0, b.y / kTile);
+    const int c1 = std::min(cols_, (b.x + b.w + kTile - 1) / kTile);
+    const int r1 = std::min(rows_, (b.y + b.h + kTile - 1) / kTile);
+    if (c0 >= c1 || r0 >= r1) return 0;
+    const int covered = Covered(c0, r0, c1, r1);
+    if (covered == 0) return 0;
+    if (covered == (c1 - c0) * (r1 - r0)) return 1;
+    // A slanted shape may lie in the damage without its box: look row by row, as damage is marked.
+    for (int r = r0; r < r1; ++r) {
+        int first = 0, last = 0;
+        if (!TileSpan(corners_.data() + shape.first, shape.count, r, cols_, &first, &last)) continue;
+        if (Covered(first, r, last + 1, r + 1) != last + 1 - first) return 2;
+    }
+    return 1;
+}
+
+// What lies behind the shapes, in every damaged rectangle at once.
+void KeptFrame::DrawBehind(SDL_Renderer* renderer) {
+    if (behind_ != Behind::Picture || !picture_) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderFillRect(renderer, &area);
+        SDL_RenderFillRects(renderer, damage_.data(), int(damage_.size()));
+        return;
     }
-    DrawShapes(renderer, &area);
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(picture_, nullptr, nullptr, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    const SDL_Color white{255, 255, 255, 255};
+    for (const SDL_Rect& d : damage_) {
+        const float x0 = float(d.x), y0 = float(d.y), x1 = float(d.x + d.w), y1 = float(d.y + d.h);
+        const int base = int(vertices_.size());
+        vertices_.push_back({{x0, y0}, white, {x0 / float(w), y0 / float(h)}});
+        vertices_.push_back({{x1, y0}, white, {x1 / float(w), y0 / float(h)}});
+        vertices_.push_back({{x1, y1}, white, {x1 / float(w), y1 / float(h)}});
+        vertices_.push_back({{x0, y1}, white, {x0 / float(w), y1 / float(h)}});
+        for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+    }
+    batchTexture_ = picture_;
+    Flush(renderer);
 }
 
-void KeptFrame::DrawShapes(SDL_Renderer* renderer, const SDL_Rect* clip) {
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    SDL_Texture* texture = nullptr;
-    auto flush = [&] {
-        if (!indices.empty())
-            SDL_RenderGeometry(renderer, texture, vertices.data(), int(vertices.size()), indices.data(),
-                               int(indices.size()));
-        vertices.clear();
-        indices.clear();
-    };
-    for (const Shape& shape : shapes_) {
-        if (clip && !SDL_HasIntersection(&shape.box, clip)) continue;
-        if (shape.texture != texture) flush(), texture = shape.texture;
-        const int base = int(vertices.size());
-        vertices.insert(vertices.end(), corners_.begin() + shape.first, corners_.begin() + shape.first + shape.count);
-        for (int k = 1; k + 1 < shape.count; ++k) indices.insert(indices.end(), {base, base + k, base + k + 1});
+// The shapes over the damage, in order. A run of shapes that lie wholly in it draws without a clip,
+// as a few draws; a run that reaches out of it draws once per damaged rectangle, clipped to it. Each
+// change of clip or texture costs the renderer far more than the triangles do.
+void KeptFrame::DrawDamaged(SDL_Renderer* renderer) {
+    if (damage_.size() == 1 && damage_[0].w == width_ && damage_[0].h == height_) {
+        DrawShapes(renderer, nullptr, 0, shapes_.size());
+        return;
     }
-    flush();
+    touch_.resize(shapes_.size());
+    for (size_t k = 0; k < shapes_.size(); ++k) touch_[k] = static_cast<unsigned char>(Touch(shapes_[k]));
+    size_t k = 0;
+    while (k < shapes_.size()) {
+        if (touch_[k] == 0) {
+            ++k;
+            continue;
+        }
+        const unsigned char kind = touch_[k];
+        size_t end = k + 1;
+        while (end < shapes_.size() && (touch_[end] == 0 || touch_[end] == kind)) ++end;
+        if (kind == 1) {
+            SDL_RenderSetClipRect(renderer, nullptr);
+            DrawShapes(renderer, nullptr, k, end);
+        } else {
+            for (const SDL_Rect& area : damage_) {
+                SDL_RenderSetClipRect(renderer, &area);
+                DrawShapes(renderer, &area, k, end);
+            }
+        }
+        k = end;
+    }
+}
+
+// The shapes of [begin, end) that reach `clip` (with none, those that touch the damage, or all of
+// them when nothing was told apart), batched while they share a texture.
+void KeptFrame::DrawShapes(SDL_Renderer* renderer, const SDL_Rect* clip, size_t begin, size_t end) {
+    const bool sorted = touch_.size() == shapes_.size();
+    for (size_t k = begin; k < end; ++k) {
+        const Shape& shape = shapes_[k];
+        if (clip ? !Meet(shape.box, *clip) : sorted && touch_[k] == 0) continue;
+        if (shape.texture != batchTexture_) Flush(renderer), batchTexture_ = shape.texture;
+        const int base = int(vertices_.size());
+        vertices_.insert(vertices_.end(), corners_.begin() + shape.first, corners_.begin() + shape.first + shape.count);
+        for (int i = 1; i + 1 < shape.count; ++i) {
+            indices_.push_back(base);
+            indices_.push_back(base + i);
+            indices_.push_back(base + i + 1);
+        }
+    }
+    Flush(renderer);
+}
+
+void KeptFrame::Flush(SDL_Renderer* renderer) {
+    if (!indices_.empty())
+        SDL_RenderGeometry(renderer, batchTexture_, vertices_.data(), int(vertices_.size()), indices_.data(),
+                           int(indices_.size()));
+    vertices_.clear();
+    indices_.clear();
 }
 
 void KeptFrame::EndFrame() {
@@ -356,6 +542,8 @@ void KeptFrame::EndFrame() {
     }
     shapes_.clear();
     corners_.clear();
+    touch_.clear();
+    batchTexture_ = nullptr;
     behind_ = Behind::Black;
     picture_ = nullptr;
     pictureChanged_ = false;

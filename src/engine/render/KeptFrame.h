@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class Window;
+
 // The last whole frame, kept in a texture of the window's size. The drawing modules hand it this
 // frame's shapes in drawing order instead of drawing them; Compose() redraws only the places where
 // they differ from the last frame's (and the picture behind them), then copies the kept frame to the
@@ -44,13 +46,23 @@ private:
         uint64_t key;      // texture and corners
     };
     bool Target(SDL_Renderer* renderer, int width, int height);
-    std::vector<SDL_Rect> Damage(int width, int height) const;
-    void Redraw(SDL_Renderer* renderer, const SDL_Rect& area);
-    void DrawShapes(SDL_Renderer* renderer, const SDL_Rect* clip);
+    void Damage(int width, int height);
+    void Mark(const Shape& shape, const std::vector<SDL_Vertex>& corners);
+    void Rectangles(int width, int height);
+    void Cover(int width, int height);
+    int Covered(int c0, int r0, int c1, int r1) const;
+    int Touch(const Shape& shape) const;
+    static bool Same(const Shape& a, const std::vector<SDL_Vertex>& aCorners, const Shape& b,
+                     const std::vector<SDL_Vertex>& bCorners);
+    void DrawBehind(SDL_Renderer* renderer);
+    void DrawDamaged(SDL_Renderer* renderer);
+    void DrawShapes(SDL_Renderer* renderer, const SDL_Rect* clip, size_t begin, size_t end);
+    void Flush(SDL_Renderer* renderer);
     void EndFrame();
 
     enum class Behind { Black, Picture, OnScreen };
     Engine& engine_;
+    Window* window_ = nullptr;
     std::vector<SDL_Vertex> corners_, lastCorners_;
     std::vector<Shape> shapes_, last_;
     Behind behind_ = Behind::Black;
@@ -65,6 +77,19 @@ private:
     SDL_Texture* lastPicture_ = nullptr;
     unsigned lastRevision_ = 0;
     float redrawnShare_ = 1.0f;
+    // Work space of one frame, kept so that a frame allocates nothing once the sizes have settled.
+    int cols_ = 0, rows_ = 0;                 // of the damage grid
+    std::vector<unsigned char> dirty_;        // tiles where this frame differs from the last
+    std::vector<int> covered_;                // covered tiles above and left of each grid corner
+    std::vector<SDL_Rect> damage_;            // disjoint rectangles to draw afresh, in pixels
+    std::vector<SDL_Rect> tiles_, disjoint_;  // the damage on the grid (in tiles), while it is being built
+    std::vector<size_t> gone_, added_, hidingOld_, hidingNew_, open_, reached_, partner_;
+    std::vector<unsigned char> keptOld_, keptNew_, alive_;
+    std::vector<unsigned char> touch_;  // of each shape: how it meets the damage (Touch)
+    std::vector<long> dirtyArea_, cost_;
+    std::vector<SDL_Vertex> vertices_;  // the batch being collected for one draw
+    std::vector<int> indices_;
+    SDL_Texture* batchTexture_ = nullptr;
 };
 
 }  // namespace engine

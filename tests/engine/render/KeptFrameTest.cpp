@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <random>
+#include <vector>
 
 #include "FramePixel.h"
 #include "engine/Camera.h"
@@ -18,20 +21,27 @@
 namespace engine {
 namespace {
 
-// The game's drawing modules at 320 × 180 (six canvas units a pixel): a blue sky, a moving red kite
-// in the middle of the view, and a white UI square over the middle of the screen.
+// The game's drawing modules at 320 × 180 (six canvas units a pixel) and a sky of one colour; false
+// if no window opened.
+bool OpenScreen(Engine& engine, Window*& window, glm::vec4 sky) {
+    window = &engine.module<Window>();
+    engine.module<TextureCache>();
+    engine.module<TextCache>();
+    engine.module<SceneRenderer>();
+    engine.module<UiRenderer>();
+    const bool opened = window->Open("test", 320, 180, false);
+    engine.SetHeadless(false);
+    engine.renderSettings().skybox = Material::Make("Sky", "", sky);
+    engine.scene().CreateObject("Camera").AddComponent<Camera>();
+    return opened;
+}
+
+// A blue sky, a moving red kite in the middle of the view, and a white UI square over the middle of
+// the screen.
 class KeptFrameTest : public ::testing::Test {
 protected:
     KeptFrameTest() {
-        window = &engine.module<Window>();
-        engine.module<TextureCache>();
-        engine.module<TextCache>();
-        engine.module<SceneRenderer>();
-        engine.module<UiRenderer>();
-        opened = window->Open("test", 320, 180, false);
-        engine.SetHeadless(false);
-        engine.renderSettings().skybox = Material::Make("Sky", "", {0.0f, 0.0f, 1.0f, 1.0f});
-        engine.scene().CreateObject("Camera").AddComponent<Camera>();
+        opened = OpenScreen(engine, window, {0.0f, 0.0f, 1.0f, 1.0f});
         GameObject& kite = engine.scene().CreateObject("Kite");
         kite.transform().SetPosition({0.0f, 0.0f, 10.0f});
         this->kite = kite.AddComponent<Renderer>();
@@ -183,6 +193,86 @@ TEST_F(KeptFrameTest, AnOverlayDrawnAfterTheUiStaysOnTop) {
     EXPECT_EQ(Rgb(160, 90), 0x00FFFFu) << "over a still frame too";
     overlay.shown = false;
     EXPECT_EQ(Rgb(160, 90), 0xFFFFFFu) << "and gone with it";
+}
+
+// Translucent panels, some turned, that move, grow, fade and hide at random over a sky: every frame
+// drawn from what changed looks exactly as the same screen drawn whole. A shape blended twice where
+// two redrawn places overlap, or drawn out of them over what was kept, would show here.
+TEST(KeptFrameRandomTest, EveryFrameLooksAsIfDrawnWhole) {
+    struct Panel {
+        glm::vec2 position, size;
+        float roll;
+        glm::vec4 color;
+        bool shown;
+    };
+    struct Screen {
+        Engine engine;
+        Window* window = nullptr;
+        std::vector<Image*> images;
+        bool opened = false;
+        explicit Screen(size_t panels) {
+            opened = OpenScreen(engine, window, {0.2f, 0.4f, 0.9f, 1.0f});
+            for (size_t k = 0; k < panels; ++k)
+                images.push_back(engine.scene().CreateObject("Panel").AddComponent<Image>());
+        }
+        void Show(const std::vector<Panel>& panels) {
+            for (size_t k = 0; k < panels.size(); ++k) {
+                Image& image = *images[k];
+                image.position = panels[k].position;
+                image.size = panels[k].size;
+                image.color = panels[k].color;
+                image.transform().SetLocalEulerAngles({0.0f, 0.0f, panels[k].roll});
+                image.gameObject().SetActive(panels[k].shown);
+            }
+        }
+        std::vector<Uint32> Frame() {
+            engine.Step(1.0f / 60.0f);
+            std::vector<Uint32> pixels(320 * 180);
+            SDL_RenderReadPixels(window->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 320 * 4);
+            return pixels;
+        }
+    };
+    std::mt19937 random(11);
+    auto between = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    auto shuffle = [&](Panel& p) {
+        p.position = {between(-900.0f, 900.0f), between(-500.0f, 500.0f)};
+        const bool line = between(0.0f, 1.0f) < 0.4f;  // thin and slanted, as a kite's string
+        p.size = line ? glm::vec2(between(400.0f, 1600.0f), between(12.0f, 40.0f))
+                      : glm::vec2(between(30.0f, 700.0f), between(20.0f, 400.0f));
+        p.roll = line ? between(-60.0f, 60.0f) : 0.0f;
+        p.color = {between(0.0f, 1.0f), between(0.0f, 1.0f), between(0.0f, 1.0f), between(0.3f, 1.0f)};
+        p.shown = between(0.0f, 1.0f) < 0.85f;
+    };
+    std::vector<Panel> panels(14);
+    for (Panel& p : panels) shuffle(p);
+    Screen kept(panels.size());
+    ASSERT_TRUE(kept.opened);
+    for (int frame = 0; frame < 60; ++frame) {
+        // A few panels change a little or a lot; the rest hold still.
+        for (int changes = 1 + int(random() % 6); changes > 0; --changes) {
+            Panel& p = panels[random() % panels.size()];
+            if (between(0.0f, 1.0f) < 0.5f)
+                p.position += glm::vec2(between(-60.0f, 60.0f), between(-60.0f, 60.0f));
+            else
+                shuffle(p);
+        }
+        kept.Show(panels);
+        const std::vector<Uint32> drawn = kept.Frame();
+        Screen whole(panels.size());
+        ASSERT_TRUE(whole.opened);
+        whole.Show(panels);
+        const std::vector<Uint32> expected = whole.Frame();
+        size_t wrong = 0;
+        for (size_t i = 0; i < drawn.size(); ++i) wrong += (drawn[i] & 0xFFFFFF) != (expected[i] & 0xFFFFFF);
+        EXPECT_EQ(wrong, 0u) << "frame " << frame << ", redrawn share "
+                             << kept.engine.module<KeptFrame>().redrawnShare();
+        if (frame == 10) {
+            // Something changed every frame so far; a frame where nothing does is one copy.
+            const std::vector<Uint32> still = kept.Frame();
+            EXPECT_EQ(kept.engine.module<KeptFrame>().redrawnShare(), 0.0f);
+            EXPECT_EQ(still, drawn);
+        }
+    }
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ public:
     explicit Collector(const Projection& projection) : projection_(projection) {}
 
     // A view-space polygon: cut, projected, kept when anything of it is left.
-    void Add(std::vector<ViewVertex> polygon, const std::string& texture) {
-        std::vector<ViewVertex> cut = projection_.ClipNear(polygon);
+    void Add(const Corners& polygon, const std::string* texture) {
+        Corners cut = projection_.ClipNear(polygon);
         if (cut.size() < 3) return;
         float depth = 0.0f;
         glm::vec2 lo(1e30f), hi(-1e30f);
@@ -62,13 +62,13 @@ public:
         const glm::vec2 screen = projection_.screenSize();
         if (hi.x < 0.0f || hi.y < 0.0f || lo.x > screen.x || lo.y > screen.y) return;
         depth /= float(cut.size());
-        items.push_back(DrawItem{std::move(cut), texture, depth, addingStatic});
+        items.push_back(DrawItem{cut, texture, depth, addingStatic});
     }
 
     void AddRenderer(const Renderer& r) {
-        const MaterialRef m = r.material();
+        const Material* m = FirstMaterial(r);
         const glm::vec4 color = m ? m->color : glm::vec4(1.0f);
-        const std::string texture = m ? m->texture : std::string();
+        const std::string* texture = m && !m->texture.empty() ? &m->texture : nullptr;
         const glm::mat4 toWorld = r.DrawMatrix();
         const glm::vec2 half = r.size * 0.5f;
         auto corner = [&](float x, float y, glm::vec2 uv) {
@@ -99,7 +99,7 @@ public:
     // SDL maps textures affinely: a cell whose corners differ much in depth shows the error, the more
     // the bigger it is on screen. Such a cell is split until the error is a few pixels (each piece
     // then also sorts on its own).
-    void AddCell(const std::array<ViewVertex, 4>& q, const std::string& texture, int level) {
+    void AddCell(const std::array<ViewVertex, 4>& q, const std::string* texture, int level) {
         const float near = projection_.nearClip();
         float nearest = q[0].position.z, farthest = q[0].position.z;
         for (const ViewVertex& v : q) {
@@ -127,7 +127,7 @@ public:
         Add({q[0], q[1], q[2], q[3]}, texture);
     }
 
-    void Split(const std::array<ViewVertex, 4>& q, const std::string& texture, int level) {
+    void Split(const std::array<ViewVertex, 4>& q, const std::string* texture, int level) {
         auto mid = [](const ViewVertex& a, const ViewVertex& b) {
             return ViewVertex{(a.position + b.position) * 0.5f, (a.uv + b.uv) * 0.5f, (a.color + b.color) * 0.5f};
         };
@@ -213,14 +213,14 @@ private:
         const glm::vec4 clearA(glm::vec3(ca), 0.0f), clearB(glm::vec3(cb), 0.0f);
         items.push_back(
             DrawItem{{at(sa, coreA + 1.0f, clearA), at(sb, coreB + 1.0f, clearB), at(sb, coreB, cb), at(sa, coreA, ca)},
-                     std::string(),
+                     nullptr,
                      depth});
         if (coreA > 0.0f || coreB > 0.0f)
             items.push_back(DrawItem{
-                {at(sa, coreA, ca), at(sb, coreB, cb), at(sb, -coreB, cb), at(sa, -coreA, ca)}, std::string(), depth});
+                {at(sa, coreA, ca), at(sb, coreB, cb), at(sb, -coreB, cb), at(sa, -coreA, ca)}, nullptr, depth});
         items.push_back(DrawItem{
             {at(sa, -coreA, ca), at(sb, -coreB, cb), at(sb, -coreB - 1.0f, clearB), at(sa, -coreA - 1.0f, clearA)},
-            std::string(),
+            nullptr,
             depth});
     }
 
@@ -252,9 +252,16 @@ std::vector<DrawItem> CollectDrawItems(Engine& engine, const Projection& project
             if (!p.uiSpace) collector.AddParticles(p);
         });
     }
-    std::stable_sort(collector.items.begin(), collector.items.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
-    return std::move(collector.items);
+    // Sorted by index, then moved once: the items are big enough that moving them in the sort costs.
+    const std::vector<DrawItem>& items = collector.items;
+    std::vector<uint32_t> order(items.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&items](uint32_t a, uint32_t b) { return items[a].depth > items[b].depth; });
+    std::vector<DrawItem> sorted;
+    sorted.reserve(items.size());
+    for (uint32_t i : order) sorted.push_back(items[i]);
+    return sorted;
 }
 
 uint64_t SceneryWatch::Version(Engine& engine) {

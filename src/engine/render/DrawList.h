@@ -1,5 +1,8 @@
 #pragma once
+#include <array>
+#include <cassert>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -13,11 +16,41 @@ class Engine;
 class Renderer;
 class Transform;
 
+// The corners of a drawn shape, held in place: a frame makes hundreds of shapes, and a quad cut at
+// the near plane has five corners at most.
+class Corners {
+public:
+    static constexpr size_t kMax = 5;
+
+    Corners() = default;
+    Corners(std::initializer_list<ViewVertex> corners) {
+        for (const ViewVertex& v : corners) push_back(v);
+    }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    void push_back(const ViewVertex& v) {
+        assert(count_ < kMax);
+        if (count_ < kMax) corners_[count_++] = v;
+    }
+    ViewVertex& operator[](size_t i) { return corners_[i]; }
+    const ViewVertex& operator[](size_t i) const { return corners_[i]; }
+    ViewVertex* begin() { return corners_.data(); }
+    ViewVertex* end() { return corners_.data() + count_; }
+    const ViewVertex* begin() const { return corners_.data(); }
+    const ViewVertex* end() const { return corners_.data() + count_; }
+
+private:
+    std::array<ViewVertex, kMax> corners_;
+    uint8_t count_ = 0;
+};
+
 // One convex shape ready for the screen: corners in pixels (z keeps the view depth), a texture file
-// (empty: plain colour), and the depth it is sorted by.
+// (none: plain colour), and the depth it is sorted by.
 struct DrawItem {
-    std::vector<ViewVertex> corners;
-    std::string texture;
+    Corners corners;
+    // The file named by the renderer's material, which outlives the frame the item is drawn in; never
+    // an empty name.
+    const std::string* texture = nullptr;
     float depth = 0.0f;
     bool isStatic = false;  // from a static renderer: part of the cached background
 };

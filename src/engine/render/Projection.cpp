@@ -35,27 +35,14 @@ std::optional<glm::vec3> Projection::WorldToScreen(glm::vec3 world) const {
     return ToScreen(v);
 }
 
-std::vector<ViewVertex> Projection::ClipNear(const std::vector<ViewVertex>& polygon) const {
-    std::vector<ViewVertex> out;
-    const size_t n = polygon.size();
-    out.reserve(n + 2);
-    for (size_t i = 0; i < n; ++i) {
-        const ViewVertex& a = polygon[i];
-        const ViewVertex& b = polygon[(i + 1) % n];
-        const bool aIn = a.position.z >= near_;
-        const bool bIn = b.position.z >= near_;
-        if (aIn) out.push_back(a);
-        if (aIn != bIn) {
-            const float t = (near_ - a.position.z) / (b.position.z - a.position.z);
-            ViewVertex cut;
-            cut.position = glm::mix(a.position, b.position, t);
-            cut.position.z = near_;
-            cut.uv = glm::mix(a.uv, b.uv, t);
-            cut.color = glm::mix(a.color, b.color, t);
-            out.push_back(cut);
-        }
-    }
-    return out;
+ViewVertex Projection::Cut(const ViewVertex& a, const ViewVertex& b) const {
+    const float t = (near_ - a.position.z) / (b.position.z - a.position.z);
+    ViewVertex cut;
+    cut.position = glm::mix(a.position, b.position, t);
+    cut.position.z = near_;
+    cut.uv = glm::mix(a.uv, b.uv, t);
+    cut.color = glm::mix(a.color, b.color, t);
+    return cut;
 }
 
 }  // namespace engine

@@ -33,12 +33,28 @@ public:
     glm::vec2 screenSize() const { return {halfWidth_ * 2.0f, halfHeight_ * 2.0f}; }
     float focal() const { return focal_; }
 
-    // Cuts a convex view-space polygon at the near plane (what lies behind it is dropped).
-    std::vector<ViewVertex> ClipNear(const std::vector<ViewVertex>& polygon) const;
+    // Cuts a convex view-space polygon at the near plane (what lies behind it is dropped): one corner
+    // more at most. Any list of corners with size, [] and push_back will do.
+    template <typename Polygon>
+    Polygon ClipNear(const Polygon& polygon) const {
+        Polygon out;
+        const size_t n = polygon.size();
+        for (size_t i = 0; i < n; ++i) {
+            const ViewVertex& a = polygon[i];
+            const ViewVertex& b = polygon[(i + 1) % n];
+            const bool aIn = a.position.z >= near_;
+            const bool bIn = b.position.z >= near_;
+            if (aIn) out.push_back(a);
+            if (aIn != bIn) out.push_back(Cut(a, b));
+        }
+        return out;
+    }
 
     bool operator==(const Projection&) const = default;
 
 private:
+    ViewVertex Cut(const ViewVertex& a, const ViewVertex& b) const;  // where a to b crosses the near plane
+
     glm::vec3 eye_{0.0f};
     glm::quat inverseRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     float near_ = 0.3f;

@@ -128,13 +128,17 @@ void SceneRenderer::DrawItems(SDL_Renderer* renderer, const std::vector<DrawItem
     std::vector<TextureRegion> regions;
     std::vector<const void*> keys;
     regions.reserve(items.size());
+    const TextureRegion white = textures.White();
+    // Neighbours mostly wear the same picture (the cells of a tiled ground): look it up once for them.
+    const std::string* lastTexture = nullptr;
+    TextureRegion full = white;
     for (const DrawItem& item : items) {
-        if (item.texture.empty()) {
-            regions.push_back(textures.White());
+        if (!item.texture) {
+            regions.push_back(white);
         } else {
-            const TextureRegion full = textures.Region(item.texture);
-            const int level = full.texture == textures.White().texture ? 0 : DetailLevel(item, full);
-            regions.push_back(level == 0 ? full : textures.Region(item.texture, level));
+            if (item.texture != lastTexture) full = textures.Region(*item.texture), lastTexture = item.texture;
+            const int level = full.texture == white.texture ? 0 : DetailLevel(item, full);
+            regions.push_back(level == 0 ? full : textures.Region(*item.texture, level));
         }
         keys.push_back(regions.back().texture);
     }
@@ -149,7 +153,7 @@ void SceneRenderer::DrawItems(SDL_Renderer* renderer, const std::vector<DrawItem
             uvs.push_back(v.uv);
             colors.push_back(v.color);
         }
-        batch.Polygon(region, positions.data(), item.texture.empty() ? nullptr : uvs.data(), colors.data(),
+        batch.Polygon(region, positions.data(), item.texture ? uvs.data() : nullptr, colors.data(),
                       int(positions.size()));
     }
 }

@@ -70,11 +70,18 @@ TEST(Projection, ClipsPolygonsAtTheNearPlane) {
         {{v(-1, 0.1f, 0), v(1, 0.1f, 1), v(0, 0.2f, 0)}, 0},        // all behind: gone
         {{v(-1, -1, 0), v(1, -1, 1), v(1, 2, 1), v(-1, 2, 0)}, 4},  // half behind: two corners cut
         {{v(0, -1, 0), v(1, 3, 1), v(-1, 3, 0)}, 4},                // one corner behind: it becomes two
+        {{v(0, -1, 0), v(1, 1, 1), v(0, 3, 1), v(-1, 1, 0)}, 5},    // a quad's corner: the most a drawn shape holds
     };
     for (const Case& c : cases) {
         auto out = p.ClipNear(c.polygon);
         ASSERT_EQ(out.size(), c.corners);
         for (const ViewVertex& corner : out) EXPECT_GE(corner.position.z, p.nearClip() - 1e-5f);
+        // The same cut into the corners a draw item holds in place.
+        Corners held;
+        for (const ViewVertex& corner : c.polygon) held.push_back(corner);
+        const Corners cut = p.ClipNear(held);
+        ASSERT_EQ(cut.size(), c.corners);
+        for (size_t i = 0; i < cut.size(); ++i) EXPECT_EQ(cut[i].position, out[i].position);
     }
     // The cut corners carry interpolated texture coordinates.
     auto out = p.ClipNear(cases[2].polygon);
@@ -106,7 +113,7 @@ TEST(DrawList, SortsFarToNearAndSkipsWhatIsHidden) {
     ASSERT_NE(camera, nullptr);
     auto items = CollectDrawItems(engine, Projection::Of(*camera, 800, 600));
     std::vector<std::string> order;
-    for (const DrawItem& item : items) order.push_back(item.texture);
+    for (const DrawItem& item : items) order.push_back(*item.texture);
     EXPECT_EQ(order, (std::vector<std::string>{"far.png", "middle.png", "near.png"}));
     // A unit diamond at depth 5 spans its size in pixels: 600 / 2 / tan(30°) / 5 ≈ 104 px tall.
     const DrawItem& nearKite = items.back();
@@ -125,7 +132,7 @@ TEST(DrawList, FollowsRenderersAddedHiddenAndDestroyed) {
     auto drawn = [&] {
         std::vector<std::string> out;
         for (const DrawItem& item : CollectDrawItems(engine, Projection::Of(*FindCamera(engine), 800, 600)))
-            out.push_back(item.texture);
+            out.push_back(*item.texture);
         return out;
     };
     EXPECT_EQ(drawn(), (std::vector<std::string>{"far.png"}));

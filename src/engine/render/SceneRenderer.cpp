@@ -32,7 +32,6 @@ int DetailLevel(const DrawItem& item, const TextureRegion& texture) {
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
-    if (skyCache_) SDL_DestroyTexture(skyCache_);
     if (background_) SDL_DestroyTexture(background_);
 }
 
@@ -58,7 +57,7 @@ void SceneRenderer::Render() {
 void SceneRenderer::DrawBackground(SDL_Renderer* renderer, const Camera& camera, const Projection& projection,
                                    glm::ivec2 size, KeptFrame* kept) {
     // A new renderer has freed the old one's textures, the background among them.
-    if (backgroundOwner_ != renderer) background_ = nullptr, backgroundKept_ = false;
+    if (backgroundOwner_ != renderer) background_ = nullptr, holds_ = Holds::Nothing;
     backgroundOwner_ = renderer;
     const MaterialRef& sky = engine_.renderSettings().skybox;
     const BackgroundView view{projection, scenery_.Version(engine_), sky ? sky->texture : std::string(),
@@ -73,35 +72,48 @@ void SceneRenderer::DrawBackground(SDL_Renderer* renderer, const Camera& camera,
         else
             SDL_RenderCopy(renderer, background_, nullptr, &whole);
     };
-    if (held && backgroundKept_) {
-        // The kept background holds the sky: its copy at the window's size only helps a moving view,
-        // so a view that has held for two seconds gives its memory back (a turn makes it anew).
-        if (++heldFrames_ == 120) FreeSkyCache();
-        return show(false);
-    }
-    heldFrames_ = 0;
+    if (held && holds_ == Holds::View) return show(false);
+    if (holds_ == Holds::View) holds_ = Holds::Nothing;  // an older view
     const std::vector<DrawItem> scenery = CollectDrawItems(engine_, projection, Layer::Scenery);
-    backgroundKept_ = held && DrawInto(renderer, BackgroundTexture(renderer, size), [&] {
-                          DrawSky(renderer, camera, size.x, size.y, false);
-                          DrawItems(renderer, scenery);
-                      });
-    if (backgroundKept_) return show(true);
-    // A view that changed once (the first frame, a cut) stretches the sky straight: the copy at the
-    // window's size pays for itself only while the view keeps changing.
-    DrawSky(renderer, camera, size.x, size.y, changedFrames_ > 1);
+    if (held) {
+        holds_ = Holds::Nothing;
+        if (DrawInto(renderer, BackgroundTexture(renderer, size), [&] {
+                DrawSky(renderer, camera, whole);
+                DrawItems(renderer, scenery);
+            })) {
+            holds_ = Holds::View;
+            return show(true);
+        }
+    }
+    // While the view keeps changing, the background texture holds the sky alone, stretched to the
+    // window once: each frame then copies it pixel for pixel, which costs a software GPU far less
+    // than filtering it afresh. A view that changed once (the first frame, a cut) stretches it straight.
+    if (changedFrames_ > 1 && HoldSky(renderer, camera, size))
+        SDL_RenderCopy(renderer, background_, nullptr, &whole);
+    else
+        DrawSky(renderer, camera, whole);
     DrawItems(renderer, scenery);
     if (kept) kept->SetBehindOnScreen();
 }
 
-void SceneRenderer::FreeSkyCache() {
-    if (skyCache_ && skyOwner_ == backgroundOwner_) SDL_DestroyTexture(skyCache_);
-    skyCache_ = nullptr;
-    skyTexture_ = nullptr;
+bool SceneRenderer::HoldSky(SDL_Renderer* renderer, const Camera& camera, glm::ivec2 size) {
+    const MaterialRef& sky = engine_.renderSettings().skybox;
+    SDL_Texture* picture = SkyPicture();
+    if (!picture) return false;
+    if (holds_ == Holds::Sky && heldSky_ == picture && heldTint_ == sky->color && backgroundSize_ == size) return true;
+    holds_ = Holds::Nothing;
+    const SDL_Rect whole{0, 0, size.x, size.y};
+    if (!DrawInto(renderer, BackgroundTexture(renderer, size), [&] { DrawSky(renderer, camera, whole); })) return false;
+    holds_ = Holds::Sky;
+    heldSky_ = picture;
+    heldTint_ = sky->color;
+    return true;
 }
 
 SDL_Texture* SceneRenderer::BackgroundTexture(SDL_Renderer* renderer, glm::ivec2 size) {
     if (background_ && backgroundSize_ == size) return background_;
     if (background_) SDL_DestroyTexture(background_);
+    holds_ = Holds::Nothing;
     background_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
     backgroundSize_ = size;
     if (background_) {
@@ -158,9 +170,14 @@ void SceneRenderer::DrawItems(SDL_Renderer* renderer, const std::vector<DrawItem
     }
 }
 
-void SceneRenderer::DrawSky(SDL_Renderer* renderer, const Camera& camera, int width, int height, bool often) {
+SDL_Texture* SceneRenderer::SkyPicture() {
     const MaterialRef& sky = engine_.renderSettings().skybox;
-    SDL_Texture* texture = sky && !sky->texture.empty() ? engine_.module<TextureCache>().Get(sky->texture) : nullptr;
+    return sky && !sky->texture.empty() ? engine_.module<TextureCache>().Get(sky->texture) : nullptr;
+}
+
+void SceneRenderer::DrawSky(SDL_Renderer* renderer, const Camera& camera, const SDL_Rect& whole) {
+    const MaterialRef& sky = engine_.renderSettings().skybox;
+    SDL_Texture* texture = SkyPicture();
     if (!texture) {
         // No sky picture: the sky material's colour, or the camera's background without a sky.
         const SDL_Color c = GeometryBatch::ToColor(sky ? sky->color : camera.background);
@@ -168,43 +185,10 @@ void SceneRenderer::DrawSky(SDL_Renderer* renderer, const Camera& camera, int wi
         SDL_RenderFillRect(renderer, nullptr);
         return;
     }
-    // Drawn once (into the kept background, or for a view that has just changed), the sky is
-    // stretched straight there: a copy of it at the window's size would only take memory.
-    const SDL_Rect whole{0, 0, width, height};
-    if (!often) {
-        const SDL_Color tint = GeometryBatch::ToColor(sky->color);
-        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-        SDL_RenderCopy(renderer, texture, nullptr, &whole);
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        return;
-    }
-    // While the view moves, the sky is stretched to the window once into a texture of the window's
-    // size; each frame then copies it pixel for pixel, which costs a software GPU far less than
-    // filtering it afresh.
-    // A new renderer has freed the old one's textures, the cache among them.
-    if (skyOwner_ != renderer) skyCache_ = nullptr;
-    skyOwner_ = renderer;
-    if (!skyCache_ || skyTexture_ != texture || skyTint_ != sky->color || skySize_ != glm::ivec2(width, height)) {
-        if (skyCache_) SDL_DestroyTexture(skyCache_);
-        skyCache_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-        skyTexture_ = texture;
-        skyTint_ = sky->color;
-        skySize_ = {width, height};
-        SDL_Texture* target = SDL_GetRenderTarget(renderer);
-        if (skyCache_ && SDL_SetRenderTarget(renderer, skyCache_) == 0) {
-            const SDL_Color tint = GeometryBatch::ToColor(sky->color);
-            SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-            SDL_SetTextureColorMod(texture, 255, 255, 255);
-            SDL_SetRenderTarget(renderer, target);
-            SDL_SetTextureBlendMode(skyCache_, SDL_BLENDMODE_NONE);
-            SDL_SetTextureScaleMode(skyCache_, SDL_ScaleModeNearest);
-        } else if (skyCache_) {
-            SDL_DestroyTexture(skyCache_);
-            skyCache_ = nullptr;
-        }
-    }
-    SDL_RenderCopy(renderer, skyCache_ ? skyCache_ : texture, nullptr, &whole);
+    const SDL_Color tint = GeometryBatch::ToColor(sky->color);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_RenderCopy(renderer, texture, nullptr, &whole);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
 }
 
 }  // namespace engine

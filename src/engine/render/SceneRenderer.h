@@ -11,6 +11,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -26,13 +27,15 @@ public:
     void Render() override;
 
 private:
-    // `often`: drawn every frame (a moving view), worth a copy at the window's size.
-    void DrawSky(SDL_Renderer* renderer, const Camera& camera, int width, int height, bool often);
+    void DrawSky(SDL_Renderer* renderer, const Camera& camera, const SDL_Rect& whole);
+    SDL_Texture* SkyPicture();  // nullptr: the sky is a plain colour
     void DrawBackground(SDL_Renderer* renderer, const Camera& camera, const Projection& projection, glm::ivec2 size,
                         KeptFrame* kept);
+    // The sky alone in the background texture; false without a sky picture or render targets.
+    bool HoldSky(SDL_Renderer* renderer, const Camera& camera, glm::ivec2 size);
     SDL_Texture* BackgroundTexture(SDL_Renderer* renderer, glm::ivec2 size);
-    void FreeSkyCache();
-    void SceneChanged() override { FreeSkyCache(); }  // the sky picture it was made from is freed
+    // The sky picture it may hold is freed with the scene.
+    void SceneChanged() override { holds_ = Holds::Nothing; }
     static bool DrawInto(SDL_Renderer* renderer, SDL_Texture* texture, const std::function<void()>& draw);
     void DrawItems(SDL_Renderer* renderer, const std::vector<DrawItem>& items, KeptFrame* kept = nullptr);
 
@@ -48,18 +51,16 @@ private:
 
     Engine& engine_;
     SceneryWatch scenery_;
-    // Sky and scenery as last drawn, kept while neither they nor the view change.
+    // One texture of the window's size: sky and scenery as last drawn, kept while neither they nor
+    // the view change; while the view changes, the sky alone.
+    enum class Holds { Nothing, View, Sky };
     SDL_Renderer* backgroundOwner_ = nullptr;
     SDL_Texture* background_ = nullptr;
     glm::ivec2 backgroundSize_{0, 0};
+    Holds holds_ = Holds::Nothing;
     BackgroundView lastView_;
-    bool backgroundKept_ = false;  // background_ shows lastView_
-    SDL_Renderer* skyOwner_ = nullptr;
-    SDL_Texture* skyCache_ = nullptr;  // the sky at the window's size
-    SDL_Texture* skyTexture_ = nullptr;
-    glm::vec4 skyTint_{1.0f};
-    glm::ivec2 skySize_{0, 0};
-    int heldFrames_ = 0;     // frames the kept background has been shown as it is
+    SDL_Texture* heldSky_ = nullptr;  // the sky picture it holds, and its tint
+    glm::vec4 heldTint_{1.0f};
     int changedFrames_ = 0;  // frames in a row the view has changed
 };
 

@@ -64,6 +64,31 @@ TEST_F(SceneRendererTest, CachedSceneryFollowsMovesOfTheSceneryAndOfTheCamera) {
     EXPECT_EQ(RedBlue(160, 90), glm::ivec2(255, 0)) << "a new sky colour";
 }
 
+// While the camera keeps moving, the sky picture is stretched once and copied: every frame shows the
+// same sky as a straight stretch does, and no scenery of an earlier view.
+TEST_F(SceneRendererTest, AMovingViewShowsTheSkyPictureAndNoOlderScenery) {
+    ASSERT_TRUE(opened);
+    engine.renderSettings().skybox = Material::Make("Sky", "sky/sky_1.png");
+    Transform& camera = engine.Find("Camera")->transform();
+    auto frame = [&](float x) {
+        camera.SetPosition({x, 0.0f, 0.0f});
+        return FramePixel(engine, *window, 160, 90) & 0xFFFFFFu;
+    };
+    const Uint32 red = 0xFF0000u;
+    EXPECT_EQ(frame(0.0f), red);
+    const Uint32 sky = frame(-7.0f);  // the view has changed once: the sky stretched straight
+    EXPECT_NE(sky, red);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(frame(0.0f), red);
+        const Uint32 copied = frame(-7.0f);
+        for (int shift : {0, 8, 16}) EXPECT_NEAR(int((copied >> shift) & 0xFF), int((sky >> shift) & 0xFF), 2);
+    }
+    EXPECT_EQ(frame(-7.0f), frame(-7.0f)) << "held again: kept";
+    EXPECT_EQ(frame(0.0f), red);
+    EXPECT_EQ(frame(0.0f), red);
+}
+
 TEST_F(SceneRendererTest, MovingShapesAreDrawnOverTheScenery) {
     ASSERT_TRUE(opened);
     GameObject& kite = engine.scene().CreateObject("Kite");

@@ -108,10 +108,11 @@ public:
         }
         if (farthest < near) return;
         glm::vec2 lo(1e30f), hi(-1e30f);
-        for (const ViewVertex& v : q) {
-            const glm::vec3 s = projection_.ToScreen(v.position);
-            lo = glm::min(lo, glm::vec2(s));
-            hi = glm::max(hi, glm::vec2(s));
+        std::array<glm::vec3, 4> onScreen;
+        for (size_t k = 0; k < q.size(); ++k) {
+            onScreen[k] = projection_.ToScreen(q[k].position);
+            lo = glm::min(lo, glm::vec2(onScreen[k]));
+            hi = glm::max(hi, glm::vec2(onScreen[k]));
         }
         // Wholly in front and off screen: neither split nor drawn.
         const glm::vec2 screen = projection_.screenSize();
@@ -124,7 +125,15 @@ public:
             Split(q, texture, level);
             return;
         }
-        Add({q[0], q[1], q[2], q[3]}, texture);
+        if (nearest < near) return Add({q[0], q[1], q[2], q[3]}, texture);
+        // Wholly in front and on screen: nothing to cut, and the corners are projected already.
+        DrawItem item{{}, texture, 0.0f, addingStatic};
+        for (size_t k = 0; k < q.size(); ++k) {
+            item.depth += q[k].position.z;
+            item.corners.push_back(ViewVertex{onScreen[k], q[k].uv, q[k].color});
+        }
+        item.depth /= float(q.size());
+        items.push_back(item);
     }
 
     void Split(const std::array<ViewVertex, 4>& q, const std::string* texture, int level) {

@@ -143,14 +143,21 @@ void SceneRenderer::DrawItems(SDL_Renderer* renderer, const std::vector<DrawItem
     const TextureRegion white = textures.White();
     // Neighbours mostly wear the same picture (the cells of a tiled ground): look it up once for them.
     const std::string* lastTexture = nullptr;
-    TextureRegion full = white;
+    TextureRegion full = white, reduced = white;
+    int reducedLevel = 0;
     for (const DrawItem& item : items) {
         if (!item.texture) {
             regions.push_back(white);
         } else {
-            if (item.texture != lastTexture) full = textures.Region(*item.texture), lastTexture = item.texture;
+            if (item.texture != lastTexture) {
+                full = textures.Region(*item.texture);
+                lastTexture = item.texture;
+                reducedLevel = 0;
+            }
             const int level = full.texture == white.texture ? 0 : DetailLevel(item, full);
-            regions.push_back(level == 0 ? full : textures.Region(*item.texture, level));
+            if (level != 0 && level != reducedLevel)
+                reduced = textures.Region(*item.texture, level), reducedLevel = level;
+            regions.push_back(level == 0 ? full : reduced);
         }
         keys.push_back(regions.back().texture);
     }

@@ -7,11 +7,14 @@ Writes assets/atlas/atlas.bgra (raw rows of 2048 pixels, bytes blue, green, red,
 renderer's textures hold, so they go to it without conversion) and assets/atlas/atlas.txt:
   atlas <width> <height>
   <file> <crc32 of the file> <x> <y> <w> <h> <shown: left top right bottom, pixels of the picture>
-  <file> <crc32 of the file> own            (too wide for the sheet, or big: it keeps a texture of its own)
+  <file> <crc32 of the file> own <w> <h> <opaque 0/1>   (too wide for the sheet, or big: it keeps a
+                                                          texture of its own, its raw rows in
+                                                          assets/atlas/<file>.bgra)
 The game checks every listed file's CRC (and that no picture is missing from the list) and builds the
 sheet itself, with a log line, when they differ: an artist's file still shows, only the start is slower.
 """
 import os
+import shutil
 import struct
 import sys
 import zlib
@@ -126,7 +129,7 @@ def pack(root=ROOT):
             with open(path, "rb") as f:
                 crc = zlib.crc32(f.read()) & 0xFFFFFFFF
             if w + 2 * GUTTER > WIDTH or w * h >= BIG:
-                own.append("%s/%s %d own" % (folder, name, crc))
+                own.append({"file": folder + "/" + name, "w": w, "h": h, "rgba": rgba, "crc": crc})
                 continue
             pictures.append({"file": folder + "/" + name, "w": w, "h": h, "rgba": rgba, "crc": crc})
     height = layout(pictures)
@@ -144,11 +147,20 @@ def pack(root=ROOT):
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "atlas.bgra"), "wb") as f:
         f.write(sheet)
+    for sub in FOLDERS:
+        shutil.rmtree(os.path.join(folder, sub), ignore_errors=True)
+    for p in own:
+        path = os.path.join(folder, os.path.splitext(p["file"])[0] + ".bgra")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(p["rgba"])
     lines = ["atlas %d %d" % (WIDTH, height)]
     for p in sorted(pictures, key=lambda p: p["file"]):
         box = shown_box(p["w"], p["h"], p["rgba"])
         lines.append("%s %d %d %d %d %d %d %d %d %d" % ((p["file"], p["crc"], p["x"], p["y"], p["w"], p["h"]) + box))
-    lines += sorted(own)
+    for p in sorted(own, key=lambda p: p["file"]):
+        opaque = all(a == 255 for a in p["rgba"][3::4])
+        lines.append("%s %d own %d %d %d" % (p["file"], p["crc"], p["w"], p["h"], int(opaque)))
     with open(os.path.join(folder, "atlas.txt"), "w") as f:
         f.write("\n".join(lines) + "\n")
     print("atlas: %d pictures in %dx%d" % (len(pictures), WIDTH, height))

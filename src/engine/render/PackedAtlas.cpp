@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -18,6 +19,12 @@ bool Crc(const std::string& path, unsigned long* crc) {
     if (!in.read(bytes.data(), std::streamsize(bytes.size()))) return false;
     *crc = crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), uInt(bytes.size()));
     return true;
+}
+
+bool SizeIs(const std::string& path, int width, int height) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return !error && size == uintmax_t(width) * uintmax_t(height) * 4u;
 }
 
 std::optional<PackedAtlas> Refuse(std::string* why, const std::string& reason) {
@@ -47,7 +54,17 @@ std::optional<PackedAtlas> PackedAtlas::Open(const std::string& folder, const st
         if (!(in >> p.file >> crc)) return Refuse(why, "unreadable index line '" + line + "'");
         if (!Crc(root + "/" + p.file, &actual) || actual != crc) return Refuse(why, p.file + " changed since packing");
         listed.insert(p.file);
-        if (in >> own && own == "own") continue;
+        if (in >> own && own == "own") {
+            Own picture{p.file, folder + "/" + p.file.substr(0, p.file.rfind('.')) + ".bgra"};
+            if (!(in >> picture.width >> picture.height >> picture.opaque) || picture.width <= 0 ||
+                picture.height <= 0 || picture.width > 16384 || picture.height > 16384)
+                return Refuse(why, "unreadable index line '" + line + "'");
+            if (!SizeIs(picture.pixels, picture.width, picture.height))
+                return Refuse(why, picture.pixels + " is not " + std::to_string(picture.width) + "x" +
+                                       std::to_string(picture.height) + " pixels");
+            atlas.own_.push_back(picture);
+            continue;
+        }
         std::istringstream numbers(line);
         numbers >> p.file >> crc >> p.at.x >> p.at.y >> p.at.w >> p.at.h >> p.shown.x >> p.shown.y >> p.shown.w >>
             p.shown.h;
@@ -65,23 +82,21 @@ std::optional<PackedAtlas> PackedAtlas::Open(const std::string& folder, const st
             if (entry.path().extension() == ".png" && !listed.count(sub + "/" + entry.path().filename().string()))
                 return Refuse(why, sub + "/" + entry.path().filename().string() + " is not in it");
     }
-    std::error_code error;
-    const auto size = std::filesystem::file_size(atlas.pixels_, error);
-    if (error || size != uintmax_t(atlas.width_) * uintmax_t(atlas.height_) * 4u)
+    if (!SizeIs(atlas.pixels_, atlas.width_, atlas.height_))
         return Refuse(why, atlas.pixels_ + " is not " + std::to_string(atlas.width_) + "x" +
                                std::to_string(atlas.height_) + " pixels");
     return atlas;
 }
 
-bool PackedAtlas::Upload(SDL_Texture* texture) const {
-    std::ifstream in(pixels_, std::ios::binary);
+bool PackedAtlas::UploadRows(const std::string& path, int width, int height, SDL_Texture* texture) {
+    std::ifstream in(path, std::ios::binary);
     constexpr int kStrip = 64;  // rows read and sent at a time
-    std::string strip(size_t(width_) * 4 * kStrip, '\0');
-    for (int y = 0; y < height_ && in; y += kStrip) {
-        const int rows = std::min(kStrip, height_ - y);
-        if (!in.read(strip.data(), std::streamsize(size_t(width_) * 4 * size_t(rows)))) return false;
-        const SDL_Rect at{0, y, width_, rows};
-        if (SDL_UpdateTexture(texture, &at, strip.data(), width_ * 4) != 0) return false;
+    std::string strip(size_t(width) * 4 * size_t(std::min(kStrip, height)), '\0');
+    for (int y = 0; y < height && in; y += kStrip) {
+        const int rows = std::min(kStrip, height - y);
+        if (!in.read(strip.data(), std::streamsize(size_t(width) * 4 * size_t(rows)))) return false;
+        const SDL_Rect at{0, y, width, rows};
+        if (SDL_UpdateTexture(texture, &at, strip.data(), width * 4) != 0) return false;
     }
     return bool(in);
 }

@@ -9,14 +9,21 @@ namespace engine {
 
 // The picture sheet packed when the assets are made (tools/pack_atlas.py): an index and raw rows
 // of pixels in the renderer's own layout, so a start reads it into the texture with no picture
-// decoded. Open() refuses a sheet that no longer matches its pictures (a file changed, added or
-// gone), so that what shows is always the files themselves.
+// decoded; the same for each picture that keeps a texture of its own. Open() refuses a sheet that no longer matches its
+// pictures (a file changed, added or gone), so that what shows is always the files themselves.
 class PackedAtlas {
 public:
     struct Picture {
         std::string file;  // below the asset folder, e.g. "ui/button.png"
         SDL_Rect at{};     // in the sheet
         SDL_Rect shown{};  // the part that is not clear, in the picture's own pixels (w 0: none)
+    };
+    // A picture that keeps a texture of its own, its raw rows in a file of their own.
+    struct Own {
+        std::string file;    // as above
+        std::string pixels;  // path of its raw rows
+        int width = 0, height = 0;
+        bool opaque = false;
     };
 
     // `folder`: where atlas.txt and atlas.bgra lie; `root`: the asset folder the listed files are
@@ -27,14 +34,21 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<Picture>& pictures() const { return pictures_; }
+    const std::vector<Own>& own() const { return own_; }
     // Copies the sheet into the top rows of an ARGB8888 texture a strip at a time (little memory
     // besides the texture); false if the pixel file is short or unreadable.
-    bool Upload(SDL_Texture* texture) const;
+    bool Upload(SDL_Texture* texture) const { return UploadRows(pixels_, width_, height_, texture); }
+    static bool Upload(const Own& picture, SDL_Texture* texture) {
+        return UploadRows(picture.pixels, picture.width, picture.height, texture);
+    }
 
 private:
+    static bool UploadRows(const std::string& path, int width, int height, SDL_Texture* texture);
+
     int width_ = 0, height_ = 0;
     std::string pixels_;  // path of the pixel file
     std::vector<Picture> pictures_;
+    std::vector<Own> own_;
 };
 
 }  // namespace engine

@@ -11,7 +11,6 @@
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Window.h"
-#include "engine/render/PackedAtlas.h"
 
 namespace engine {
 
@@ -86,6 +85,7 @@ void TextureCache::Clear() {
     atlas_ = nullptr;
     atlasBuilt_ = false;
     regions_.clear();
+    packedOwn_.clear();
     ForgetPlaced();
     spareTop_ = 0;
     white_ = {};
@@ -127,8 +127,11 @@ SDL_Texture* TextureCache::Get(const std::string& file, int level) {
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second;
     if (level > 0 && IsPlaceholder(Get(file))) return placeholder_;
+    if (!atlasBuilt_) BuildAtlas(r);  // it knows the pictures packed with it
     const std::string path = AssetPath(file);
-    SDL_Texture* texture = Load(r, path, level);
+    const auto packed = level == 0 ? packedOwn_.find(file) : packedOwn_.end();
+    SDL_Texture* texture = packed != packedOwn_.end() ? LoadPacked(r, packed->second) : nullptr;
+    if (!texture) texture = Load(r, path, level);
     if (!texture) {
         Log::Error("Texture: cannot read '" + path + "' (" + IMG_GetError() + "); showing a placeholder");
         texture = Placeholder(r);
@@ -174,6 +177,7 @@ bool TextureCache::UsePacked(SDL_Renderer* r, const PackedAtlas& packed) {
         atlas_ = nullptr;
         return false;
     }
+    for (const PackedAtlas::Own& p : packed.own()) packedOwn_.emplace(p.file, p);
     for (const PackedAtlas::Picture& p : packed.pictures()) {
         TextureRegion placed = AtlasRegion(p.at);
         const glm::vec2 size(p.at.w, p.at.h);
@@ -334,6 +338,19 @@ SDL_Texture* TextureCache::Load(SDL_Renderer* r, const std::string& path, int le
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
     SDL_FreeSurface(surface);
+    return texture;
+}
+
+SDL_Texture* TextureCache::LoadPacked(SDL_Renderer* r, const PackedAtlas::Own& packed) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, packed.width, packed.height);
+    if (!texture) return nullptr;
+    if (!PackedAtlas::Upload(packed, texture)) {
+        SDL_DestroyTexture(texture);
+        return nullptr;  // read from the picture itself instead
+    }
+    SDL_SetTextureBlendMode(texture, packed.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return texture;
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/Engine.h"
+#include "engine/render/PackedAtlas.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -12,8 +13,6 @@ struct SDL_Surface;
 struct SDL_Rect;
 
 namespace engine {
-
-class PackedAtlas;
 
 // Where a picture lies in a texture: texture coordinates (left, top, right, bottom) and its size in pixels.
 struct TextureRegion {
@@ -66,6 +65,7 @@ public:
 private:
     SDL_Renderer* renderer();
     static SDL_Texture* Load(SDL_Renderer* renderer, const std::string& path, int level);
+    static SDL_Texture* LoadPacked(SDL_Renderer* renderer, const PackedAtlas::Own& packed);
     SDL_Texture* Placeholder(SDL_Renderer* renderer);
     void BuildAtlas(SDL_Renderer* renderer);
     bool UsePacked(SDL_Renderer* renderer, const PackedAtlas& packed);  // the sheet packed with the assets
@@ -80,7 +80,8 @@ private:
     bool atlasBuilt_ = false;
     SDL_Texture* atlas_ = nullptr;
     TextureRegion white_;
-    std::unordered_map<std::string, TextureRegion> regions_;  // file → place in the atlas
+    std::unordered_map<std::string, TextureRegion> regions_;       // file → place in the atlas
+    std::unordered_map<std::string, PackedAtlas::Own> packedOwn_;  // file → its raw rows, packed with the sheet
     int atlasHeight_ = 0;
     int spareTop_ = 0;  // the first row of the spare room
     int spareRows_ = 0;

@@ -31,12 +31,10 @@ TEST(PackedAtlas, TheCommittedSheetHoldsEveryPictureAsItsFileHasIt) {
     std::ifstream in(AssetPath("atlas/atlas.bgra"), std::ios::binary);
     std::vector<Uint32> sheet(size_t(atlas->width()) * size_t(atlas->height()));
     ASSERT_TRUE(in.read(reinterpret_cast<char*>(sheet.data()), std::streamsize(sheet.size() * 4)));
-    size_t files = 0, own = 0;
+    size_t files = 0;
     for (const auto& folder : kFolders)
         for (const auto& entry : fs::directory_iterator(AssetPath(folder))) files += entry.path().extension() == ".png";
-    std::ifstream index(AssetPath("atlas/atlas.txt"));
-    for (std::string line; std::getline(index, line);) own += line.ends_with(" own");
-    EXPECT_EQ(atlas->pictures().size() + own, files);
+    EXPECT_EQ(atlas->pictures().size() + atlas->own().size(), files);
     for (const PackedAtlas::Picture& p : atlas->pictures()) {
         SCOPED_TRACE(p.file);
         SDL_Surface* loaded = IMG_Load(AssetPath(p.file).c_str());
@@ -55,6 +53,31 @@ TEST(PackedAtlas, TheCommittedSheetHoldsEveryPictureAsItsFileHasIt) {
             }
         EXPECT_EQ(wrong, 0);
         EXPECT_EQ(shownOutside, 0);
+        SDL_FreeSurface(argb);
+    }
+    // Pictures with textures of their own: their raw rows as well.
+    EXPECT_FALSE(atlas->own().empty());
+    for (const PackedAtlas::Own& p : atlas->own()) {
+        SCOPED_TRACE(p.file);
+        SDL_Surface* loaded = IMG_Load(AssetPath(p.file).c_str());
+        ASSERT_NE(loaded, nullptr);
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_EQ(argb->w, p.width);
+        ASSERT_EQ(argb->h, p.height);
+        std::ifstream raw(p.pixels, std::ios::binary);
+        std::vector<Uint32> rows(size_t(p.width) * size_t(p.height));
+        ASSERT_TRUE(raw.read(reinterpret_cast<char*>(rows.data()), std::streamsize(rows.size() * 4)));
+        int wrong = 0;
+        bool opaque = true;
+        for (int y = 0; y < argb->h; ++y)
+            for (int x = 0; x < argb->w; ++x) {
+                const Uint32 file = static_cast<const Uint32*>(argb->pixels)[y * argb->pitch / 4 + x];
+                wrong += rows[size_t(y) * size_t(p.width) + size_t(x)] != file;
+                opaque = opaque && (file >> 24) == 255;
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(p.opaque, opaque);
         SDL_FreeSurface(argb);
     }
 }
@@ -91,6 +114,8 @@ TEST_F(StaleAtlas, IsRefusedNamingWhatDiffers) {
          "ui/star_2.png is not in it"},
         {"the pixels cut short", [](const fs::path& r) { fs::resize_file(r / "atlas/atlas.bgra", 4096); },
          "atlas.bgra is not"},
+        {"a big picture's pixels cut short", [](const fs::path& r) { fs::resize_file(r / "atlas/ui/logo.bgra", 4096); },
+         "logo.bgra is not"},
         {"no index", [](const fs::path& r) { fs::remove(r / "atlas/atlas.txt"); }, "no packed sheet"},
     };
     for (const Case& c : cases) {

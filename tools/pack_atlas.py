@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
-"""Packs the UI pictures and the kites into one picture sheet, so the game loads it with one read and no
-picture decoding (standard library only, deterministic; gen_assets.py runs it after writing pictures).
+"""Packs the UI pictures and the kites into one picture sheet, and the skies, grounds and backdrops (and
+big UI pictures) as raw rows of their own, so the game loads them with no picture decoding
+(standard library only, deterministic; gen_assets.py runs it after writing pictures).
 
 Run from the repository root:  python3 tools/pack_atlas.py
 Writes assets/atlas/atlas.bgra (raw rows of 2048 pixels, bytes blue, green, red, alpha: what the
 renderer's textures hold, so they go to it without conversion) and assets/atlas/atlas.txt:
   atlas <width> <height>
   <file> <crc32 of the file> <x> <y> <w> <h> <shown: left top right bottom, pixels of the picture>
-  <file> <crc32 of the file> own <w> <h> <opaque 0/1>   (too wide for the sheet, or big: it keeps a
-                                                          texture of its own, its raw rows in
+  <file> <crc32 of the file> own <w> <h> <opaque 0/1>   (a sky or scenery picture, or one too wide
+                                                          for the sheet, or big: it keeps a texture
+                                                          of its own, its raw rows in
                                                           assets/atlas/<file>.bgra)
 The game checks every listed file's CRC (and that no picture is missing from the list) and builds the
 sheet itself, with a log line, when they differ: an artist's file still shows, only the start is slower.
@@ -21,6 +23,7 @@ import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 FOLDERS = ("ui", "kites")
+OWN_FOLDERS = ("sky", "env")  # tiled or stretched across the window: textures of their own, raw rows
 WIDTH = 2048
 GUTTER = 2  # pixels repeated around each picture, so filtering never reaches a neighbour
 WHITE = 8  # a white block for plain shapes, at the top left
@@ -119,7 +122,7 @@ def layout(pictures):
 
 def pack(root=ROOT):
     pictures, own = [], []
-    for folder in FOLDERS:
+    for folder in FOLDERS + OWN_FOLDERS:
         for name in sorted(os.listdir(os.path.join(root, folder))):
             if not name.endswith(".png"):
                 continue
@@ -128,7 +131,7 @@ def pack(root=ROOT):
             rgba = bgra(rgba)
             with open(path, "rb") as f:
                 crc = zlib.crc32(f.read()) & 0xFFFFFFFF
-            if w + 2 * GUTTER > WIDTH or w * h >= BIG:
+            if folder in OWN_FOLDERS or w + 2 * GUTTER > WIDTH or w * h >= BIG:
                 own.append({"file": folder + "/" + name, "w": w, "h": h, "rgba": rgba, "crc": crc})
                 continue
             pictures.append({"file": folder + "/" + name, "w": w, "h": h, "rgba": rgba, "crc": crc})
@@ -147,7 +150,7 @@ def pack(root=ROOT):
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "atlas.bgra"), "wb") as f:
         f.write(sheet)
-    for sub in FOLDERS:
+    for sub in FOLDERS + OWN_FOLDERS:
         shutil.rmtree(os.path.join(folder, sub), ignore_errors=True)
     for p in own:
         path = os.path.join(folder, os.path.splitext(p["file"])[0] + ".bgra")

@@ -88,17 +88,31 @@ std::optional<PackedAtlas> PackedAtlas::Open(const std::string& folder, const st
     return atlas;
 }
 
-bool PackedAtlas::UploadRows(const std::string& path, int width, int height, SDL_Texture* texture) {
-    std::ifstream in(path, std::ios::binary);
+bool PackedAtlas::Upload(SDL_Texture* texture) const {
+    std::ifstream in(pixels_, std::ios::binary);
     constexpr int kStrip = 64;  // rows read and sent at a time
-    std::string strip(size_t(width) * 4 * size_t(std::min(kStrip, height)), '\0');
-    for (int y = 0; y < height && in; y += kStrip) {
-        const int rows = std::min(kStrip, height - y);
-        if (!in.read(strip.data(), std::streamsize(size_t(width) * 4 * size_t(rows)))) return false;
-        const SDL_Rect at{0, y, width, rows};
-        if (SDL_UpdateTexture(texture, &at, strip.data(), width * 4) != 0) return false;
+    std::string strip(size_t(width_) * 4 * kStrip, '\0');
+    for (int y = 0; y < height_ && in; y += kStrip) {
+        const int rows = std::min(kStrip, height_ - y);
+        if (!in.read(strip.data(), std::streamsize(size_t(width_) * 4 * size_t(rows)))) return false;
+        const SDL_Rect at{0, y, width_, rows};
+        if (SDL_UpdateTexture(texture, &at, strip.data(), width_ * 4) != 0) return false;
     }
     return bool(in);
+}
+
+SDL_Surface* PackedAtlas::Read(const Own& picture) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, picture.width, picture.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return nullptr;
+    std::ifstream in(picture.pixels, std::ios::binary);
+    bool ok = true;
+    for (int y = 0; y < picture.height && ok; ++y)
+        ok = bool(in.read(static_cast<char*>(surface->pixels) + size_t(y) * size_t(surface->pitch),
+                          std::streamsize(size_t(picture.width) * 4)));
+    if (ok) return surface;
+    SDL_FreeSurface(surface);
+    return nullptr;
 }
 
 }  // namespace engine

@@ -37,14 +37,11 @@ public:
     const std::vector<Own>& own() const { return own_; }
     // Copies the sheet into the top rows of an ARGB8888 texture a strip at a time (little memory
     // besides the texture); false if the pixel file is short or unreadable.
-    bool Upload(SDL_Texture* texture) const { return UploadRows(pixels_, width_, height_, texture); }
-    static bool Upload(const Own& picture, SDL_Texture* texture) {
-        return UploadRows(picture.pixels, picture.width, picture.height, texture);
-    }
+    bool Upload(SDL_Texture* texture) const;
+    // An ARGB8888 surface of a picture's own rows; nullptr if the file is short or unreadable.
+    static SDL_Surface* Read(const Own& picture);
 
 private:
-    static bool UploadRows(const std::string& path, int width, int height, SDL_Texture* texture);
-
     int width_ = 0, height_ = 0;
     std::string pixels_;  // path of the pixel file
     std::vector<Picture> pictures_;

@@ -16,6 +16,8 @@ namespace engine {
 
 namespace {
 constexpr const char* kAtlasFolders[] = {"ui", "kites"};
+// Pictures that keep textures of their own (tiled, stretched across the window), packed as raw rows.
+constexpr const char* kOwnFolders[] = {"sky", "env"};
 constexpr int kAtlasWidth = 2048;
 constexpr int kGutter = 2;  // pixels repeated around each picture, so filtering never reaches a neighbour
 // Room for text: a screen's pieces take about half the window's height in rows (their size
@@ -129,9 +131,7 @@ SDL_Texture* TextureCache::Get(const std::string& file, int level) {
     if (level > 0 && IsPlaceholder(Get(file))) return placeholder_;
     if (!atlasBuilt_) BuildAtlas(r);  // it knows the pictures packed with it
     const std::string path = AssetPath(file);
-    const auto packed = level == 0 ? packedOwn_.find(file) : packedOwn_.end();
-    SDL_Texture* texture = packed != packedOwn_.end() ? LoadPacked(r, packed->second) : nullptr;
-    if (!texture) texture = Load(r, path, level);
+    SDL_Texture* texture = Load(r, file, level);
     if (!texture) {
         Log::Error("Texture: cannot read '" + path + "' (" + IMG_GetError() + "); showing a placeholder");
         texture = Placeholder(r);
@@ -161,7 +161,8 @@ TextureRegion TextureCache::White() {
 void TextureCache::BuildAtlas(SDL_Renderer* r) {
     atlasBuilt_ = true;
     std::string why;
-    const std::vector<std::string> folders(std::begin(kAtlasFolders), std::end(kAtlasFolders));
+    std::vector<std::string> folders(std::begin(kAtlasFolders), std::end(kAtlasFolders));
+    folders.insert(folders.end(), std::begin(kOwnFolders), std::end(kOwnFolders));
     if (auto packed = PackedAtlas::Open(AssetPath("atlas"), AssetPath("."), folders, &why)) {
         if (UsePacked(r, *packed)) return;
         why = "the packed sheet could not be read";
@@ -314,16 +315,29 @@ void TextureCache::ForgetPlaced() {
     ++placedGeneration_;
 }
 
-SDL_Texture* TextureCache::Load(SDL_Renderer* r, const std::string& path, int level) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+SDL_Surface* TextureCache::Read(const std::string& file, bool* opaque) const {
+    if (auto packed = packedOwn_.find(file); packed != packedOwn_.end())
+        if (SDL_Surface* rows = PackedAtlas::Read(packed->second)) {
+            *opaque = packed->second.opaque;
+            return rows;
+        }
+    SDL_Surface* loaded = IMG_Load(AssetPath(file).c_str());
     if (!loaded) return nullptr;
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    // The renderer's own layout: the texture takes the pixels as they are.
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
+    if (argb) *opaque = Opaque(argb);
+    return argb;
+}
+
+SDL_Texture* TextureCache::Load(SDL_Renderer* r, const std::string& file, int level) const {
+    bool opaque = false;
+    SDL_Surface* surface = Read(file, &opaque);
     if (!surface) return nullptr;
     // A smaller copy for surfaces seen from afar: without mipmaps, a full-size texture shimmers there.
     if (level > 0) {
         SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(
-            0, std::max(1, surface->w >> level), std::max(1, surface->h >> level), 32, SDL_PIXELFORMAT_RGBA32);
+            0, std::max(1, surface->w >> level), std::max(1, surface->h >> level), 32, SDL_PIXELFORMAT_ARGB8888);
         if (small && SDL_SoftStretchLinear(surface, nullptr, small, nullptr) == 0) {
             SDL_FreeSurface(surface);
             surface = small;
@@ -334,23 +348,10 @@ SDL_Texture* TextureCache::Load(SDL_Renderer* r, const std::string& path, int le
     SDL_Texture* texture = SDL_CreateTextureFromSurface(r, surface);
     if (texture) {
         // Opaque pictures (skies, grounds) skip blending: much cheaper on a software GPU.
-        SDL_SetTextureBlendMode(texture, Opaque(surface) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
     SDL_FreeSurface(surface);
-    return texture;
-}
-
-SDL_Texture* TextureCache::LoadPacked(SDL_Renderer* r, const PackedAtlas::Own& packed) {
-    SDL_Texture* texture =
-        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, packed.width, packed.height);
-    if (!texture) return nullptr;
-    if (!PackedAtlas::Upload(packed, texture)) {
-        SDL_DestroyTexture(texture);
-        return nullptr;  // read from the picture itself instead
-    }
-    SDL_SetTextureBlendMode(texture, packed.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return texture;
 }
 

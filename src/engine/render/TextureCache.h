@@ -64,8 +64,9 @@ public:
 
 private:
     SDL_Renderer* renderer();
-    static SDL_Texture* Load(SDL_Renderer* renderer, const std::string& path, int level);
-    static SDL_Texture* LoadPacked(SDL_Renderer* renderer, const PackedAtlas::Own& packed);
+    // A picture below the asset folder: its packed rows when there are any, else the file decoded.
+    SDL_Surface* Read(const std::string& file, bool* opaque) const;
+    SDL_Texture* Load(SDL_Renderer* renderer, const std::string& file, int level) const;
     SDL_Texture* Placeholder(SDL_Renderer* renderer);
     void BuildAtlas(SDL_Renderer* renderer);
     bool UsePacked(SDL_Renderer* renderer, const PackedAtlas& packed);  // the sheet packed with the assets

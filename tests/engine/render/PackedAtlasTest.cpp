@@ -20,7 +20,7 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-const std::vector<std::string> kFolders = {"ui", "kites"};
+const std::vector<std::string> kFolders = {"ui", "kites", "sky", "env"};
 
 // The committed sheet holds every picture as the files have it: a picture changed without running
 // tools/pack_atlas.py fails here, not as a slow start.
@@ -88,7 +88,7 @@ protected:
     void Fresh() {
         fs::remove_all(root_);
         fs::create_directories(root_);
-        for (const std::string sub : {"atlas", "ui", "kites"})
+        for (const std::string sub : {"atlas", "ui", "kites", "sky", "env"})
             fs::copy(AssetPath(sub), root_ / sub, fs::copy_options::recursive);
     }
     ~StaleAtlas() override { fs::remove_all(root_); }

@@ -1,6 +1,8 @@
 #include "engine/render/KeptFrame.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -197,7 +199,7 @@ void KeptFrame::Compose(SDL_Renderer* renderer, int width, int height, unsigned 
     if (behind_ == Behind::OnScreen || !Target(renderer, width, height)) {
         // Nothing to keep: the shapes go straight to the screen.
         if (window_) window_->Clear();
-        DrawShapes(renderer, nullptr, 0, shapes_.size());
+        DrawShapes(renderer, nullptr);
         valid_ = false;
         redrawnShare_ = 1.0f;
         EndFrame();
@@ -430,24 +432,20 @@ int KeptFrame::Covered(int c0, int r0, int c1, int r1) const {
            covered_[size_t(r1) * stride + c0] + covered_[size_t(r0) * stride + c0];
 }
 
-// 0: the shape touches no damaged tile; 1: every tile it may touch is damaged; 2: some are.
-int KeptFrame::Touch(const Shape& shape) const {
+// Whether every tile the shape may touch is damaged (then it needs no clip).
+bool KeptFrame::InDamage(const Shape& shape) const {
     const SDL_Rect& b = shape.box;
-    if (b.x + b.w <= 0 || b.y + b.h <= 0) return 0;
     const int c0 = std::max(0, b.x / kTile), r0 = std::max(0, b.y / kTile);
     const int c1 = std::min(cols_, (b.x + b.w + kTile - 1) / kTile);
     const int r1 = std::min(rows_, (b.y + b.h + kTile - 1) / kTile);
-    if (c0 >= c1 || r0 >= r1) return 0;
-    const int covered = Covered(c0, r0, c1, r1);
-    if (covered == 0) return 0;
-    if (covered == (c1 - c0) * (r1 - r0)) return 1;
+    if (c0 >= c1 || r0 >= r1 || Covered(c0, r0, c1, r1) == (c1 - c0) * (r1 - r0)) return true;
     // A slanted shape may lie in the damage without its box: look row by row, as damage is marked.
     for (int r = r0; r < r1; ++r) {
         int first = 0, last = 0;
         if (!TileSpan(corners_.data() + shape.first, shape.count, r, cols_, &first, &last)) continue;
-        if (Covered(first, r, last + 1, r + 1) != last + 1 - first) return 2;
+        if (Covered(first, r, last + 1, r + 1) != last + 1 - first) return false;
     }
-    return 1;
+    return true;
 }
 
 // What lies behind the shapes, in every damaged rectangle at once.
@@ -473,55 +471,126 @@ void KeptFrame::DrawBehind(SDL_Renderer* renderer) {
     Flush(renderer);
 }
 
-// The shapes over the damage, in order. A run of shapes that lie wholly in it draws without a clip,
-// as a few draws; a run that reaches out of it draws once per damaged rectangle, clipped to it. Each
-// change of clip or texture costs the renderer far more than the triangles do.
+// The shapes over the damage, in order, with as few changes of clip as can be: each costs the software
+// renderer tens of microseconds of the main thread, while the triangles hardly count. A shape that
+// lies wholly in the damage draws without a clip; one that reaches out of it draws in each damaged
+// rectangle it meets, clipped to it, and so must every later shape there (to keep the order). The
+// rectangles do not overlap, so every pixel still sees its shapes once and in order. A plain
+// upright rectangle (a dialog's veil) is cut to each rectangle instead where that draws the same pixels.
 void KeptFrame::DrawDamaged(SDL_Renderer* renderer) {
-    if (damage_.size() == 1 && damage_[0].w == width_ && damage_[0].h == height_) {
-        DrawShapes(renderer, nullptr, 0, shapes_.size());
+    const size_t rects = damage_.size();
+    if (rects == 1 && damage_[0].w == width_ && damage_[0].h == height_) return DrawShapes(renderer, nullptr);
+    if (rects > kMaxGroupRects) {
+        for (const SDL_Rect& area : damage_) {
+            SDL_RenderSetClipRect(renderer, &area);
+            DrawShapes(renderer, &area);
+        }
         return;
     }
-    touch_.resize(shapes_.size());
-    for (size_t k = 0; k < shapes_.size(); ++k) touch_[k] = static_cast<unsigned char>(Touch(shapes_[k]));
-    size_t k = 0;
-    while (k < shapes_.size()) {
-        if (touch_[k] == 0) {
-            ++k;
-            continue;
+    meets_.assign(shapes_.size(), 0);
+    cut_.assign(shapes_.size(), 0);
+    constexpr size_t kNone = ~size_t(0);
+    std::array<size_t, kMaxGroupRects> first;  // of each rectangle: the first shape drawn clipped there
+    first.fill(kNone);
+    for (size_t k = 0; k < shapes_.size(); ++k) {
+        uint64_t meets = 0;
+        for (size_t r = 0; r < rects; ++r)
+            if (Meet(shapes_[k].box, damage_[r])) meets |= uint64_t(1) << r;
+        meets_[k] = meets;
+        if (!meets) continue;
+        if (InDamage(shapes_[k])) continue;
+        cut_[k] = Upright(shapes_[k]);
+        for (uint64_t m = meets; m; m &= m - 1) {
+            const size_t r = size_t(std::countr_zero(m));
+            if (!cut_[k] || !Piece(shapes_[k], damage_[r], nullptr)) first[r] = std::min(first[r], k);
         }
-        const unsigned char kind = touch_[k];
-        size_t end = k + 1;
-        while (end < shapes_.size() && (touch_[end] == 0 || touch_[end] == kind)) ++end;
-        if (kind == 1) {
-            SDL_RenderSetClipRect(renderer, nullptr);
-            DrawShapes(renderer, nullptr, k, end);
-        } else {
-            for (const SDL_Rect& area : damage_) {
-                SDL_RenderSetClipRect(renderer, &area);
-                DrawShapes(renderer, &area, k, end);
-            }
-        }
-        k = end;
     }
-}
-
-// The shapes of [begin, end) that reach `clip` (with none, those that touch the damage, or all of
-// them when nothing was told apart), batched while they share a texture.
-void KeptFrame::DrawShapes(SDL_Renderer* renderer, const SDL_Rect* clip, size_t begin, size_t end) {
-    const bool sorted = touch_.size() == shapes_.size();
-    for (size_t k = begin; k < end; ++k) {
-        const Shape& shape = shapes_[k];
-        if (clip ? !Meet(shape.box, *clip) : sorted && touch_[k] == 0) continue;
-        if (shape.texture != batchTexture_) Flush(renderer), batchTexture_ = shape.texture;
-        const int base = int(vertices_.size());
-        vertices_.insert(vertices_.end(), corners_.begin() + shape.first, corners_.begin() + shape.first + shape.count);
-        for (int i = 1; i + 1 < shape.count; ++i) {
-            indices_.push_back(base);
-            indices_.push_back(base + i);
-            indices_.push_back(base + i + 1);
+    for (size_t k = 0; k < shapes_.size(); ++k) {
+        const uint64_t meets = meets_[k];
+        if (!meets) continue;
+        bool clipped = false;
+        for (uint64_t m = meets; m; m &= m - 1) clipped |= first[size_t(std::countr_zero(m))] <= k;
+        if (cut_[k]) {
+            for (uint64_t m = meets; m; m &= m - 1) {
+                const size_t r = size_t(std::countr_zero(m));
+                SDL_FRect piece;
+                if (first[r] > k && Piece(shapes_[k], damage_[r], &piece)) BatchPiece(renderer, shapes_[k], piece);
+            }
+        } else if (clipped) {
+            for (uint64_t m = meets; m; m &= m - 1)
+                first[size_t(std::countr_zero(m))] = std::min(first[size_t(std::countr_zero(m))], k);
+        } else {
+            Batch(renderer, shapes_[k]);
         }
     }
     Flush(renderer);
+    for (size_t r = 0; r < rects; ++r) {
+        if (first[r] == kNone) continue;
+        SDL_RenderSetClipRect(renderer, &damage_[r]);
+        for (size_t k = first[r]; k < shapes_.size(); ++k)
+            if (meets_[k] >> r & 1) Batch(renderer, shapes_[k]);
+        Flush(renderer);
+    }
+}
+
+// A plain upright rectangle, one colour at every corner.
+bool KeptFrame::Upright(const Shape& shape) const {
+    if (shape.count != 4) return false;
+    const SDL_Vertex* v = corners_.data() + shape.first;
+    for (int i = 1; i < 4; ++i)
+        if (std::memcmp(&v[i].color, &v[0].color, sizeof v[0].color) != 0 || v[i].tex_coord.x != v[0].tex_coord.x ||
+            v[i].tex_coord.y != v[0].tex_coord.y)
+            return false;
+    const bool across = v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
+                        v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x;
+    const bool down = v[0].position.x == v[1].position.x && v[1].position.y == v[2].position.y &&
+                      v[2].position.x == v[3].position.x && v[3].position.y == v[0].position.y;
+    return across || down;
+}
+
+// The part of an upright shape inside `area`, if its edges all fall between pixels: then it covers
+// exactly the pixels the shape covers there, in the same colour, on any renderer.
+bool KeptFrame::Piece(const Shape& shape, const SDL_Rect& area, SDL_FRect* piece) const {
+    const SDL_Vertex* v = corners_.data() + shape.first;
+    const float x0 = std::max(std::min(v[0].position.x, v[2].position.x), float(area.x));
+    const float x1 = std::min(std::max(v[0].position.x, v[2].position.x), float(area.x + area.w));
+    const float y0 = std::max(std::min(v[0].position.y, v[2].position.y), float(area.y));
+    const float y1 = std::min(std::max(v[0].position.y, v[2].position.y), float(area.y + area.h));
+    for (float edge : {x0, x1, y0, y1})
+        if (edge != std::floor(edge)) return false;
+    if (piece) *piece = SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+// Adds a piece of an upright shape to the batch.
+void KeptFrame::BatchPiece(SDL_Renderer* renderer, const Shape& shape, const SDL_FRect& piece) {
+    if (piece.w <= 0.0f || piece.h <= 0.0f) return;
+    if (shape.texture != batchTexture_) Flush(renderer), batchTexture_ = shape.texture;
+    const SDL_Vertex& v = corners_[size_t(shape.first)];
+    const float x0 = piece.x, y0 = piece.y, x1 = piece.x + piece.w, y1 = piece.y + piece.h;
+    const int base = int(vertices_.size());
+    for (const SDL_FPoint p : {SDL_FPoint{x0, y0}, SDL_FPoint{x1, y0}, SDL_FPoint{x1, y1}, SDL_FPoint{x0, y1}})
+        vertices_.push_back(SDL_Vertex{p, v.color, v.tex_coord});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+// The shapes that reach `clip` (all of them without one).
+void KeptFrame::DrawShapes(SDL_Renderer* renderer, const SDL_Rect* clip) {
+    for (const Shape& shape : shapes_)
+        if (!clip || Meet(shape.box, *clip)) Batch(renderer, shape);
+    Flush(renderer);
+}
+
+// Adds a shape to the batch, which is drawn first if the shape has another texture.
+void KeptFrame::Batch(SDL_Renderer* renderer, const Shape& shape) {
+    if (shape.texture != batchTexture_) Flush(renderer), batchTexture_ = shape.texture;
+    const int base = int(vertices_.size());
+    vertices_.insert(vertices_.end(), corners_.begin() + shape.first, corners_.begin() + shape.first + shape.count);
+    for (int i = 1; i + 1 < shape.count; ++i) {
+        indices_.push_back(base);
+        indices_.push_back(base + i);
+        indices_.push_back(base + i + 1);
+    }
 }
 
 void KeptFrame::Flush(SDL_Renderer* renderer) {
@@ -542,7 +611,6 @@ void KeptFrame::EndFrame() {
     }
     shapes_.clear();
     corners_.clear();
-    touch_.clear();
     batchTexture_ = nullptr;
     behind_ = Behind::Black;
     picture_ = nullptr;

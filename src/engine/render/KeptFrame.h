@@ -51,12 +51,16 @@ private:
     void Rectangles(int width, int height);
     void Cover(int width, int height);
     int Covered(int c0, int r0, int c1, int r1) const;
-    int Touch(const Shape& shape) const;
+    bool InDamage(const Shape& shape) const;
     static bool Same(const Shape& a, const std::vector<SDL_Vertex>& aCorners, const Shape& b,
                      const std::vector<SDL_Vertex>& bCorners);
     void DrawBehind(SDL_Renderer* renderer);
     void DrawDamaged(SDL_Renderer* renderer);
-    void DrawShapes(SDL_Renderer* renderer, const SDL_Rect* clip, size_t begin, size_t end);
+    void DrawShapes(SDL_Renderer* renderer, const SDL_Rect* clip);
+    void Batch(SDL_Renderer* renderer, const Shape& shape);
+    bool Upright(const Shape& shape) const;
+    bool Piece(const Shape& shape, const SDL_Rect& area, SDL_FRect* piece) const;
+    void BatchPiece(SDL_Renderer* renderer, const Shape& shape, const SDL_FRect& piece);
     void Flush(SDL_Renderer* renderer);
     void EndFrame();
 
@@ -85,7 +89,9 @@ private:
     std::vector<SDL_Rect> tiles_, disjoint_;  // the damage on the grid (in tiles), while it is being built
     std::vector<size_t> gone_, added_, hidingOld_, hidingNew_, open_, reached_, partner_;
     std::vector<unsigned char> keptOld_, keptNew_, alive_;
-    std::vector<unsigned char> touch_;  // of each shape: how it meets the damage (Touch)
+    static constexpr size_t kMaxGroupRects = 64;  // more damaged rectangles each draw clipped
+    std::vector<uint64_t> meets_;                 // of each shape: the damaged rectangles it meets
+    std::vector<unsigned char> cut_;              // of each shape reaching out of the damage: Upright
     std::vector<long> dirtyArea_, cost_;
     std::vector<SDL_Vertex> vertices_;  // the batch being collected for one draw
     std::vector<int> indices_;

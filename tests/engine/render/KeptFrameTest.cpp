@@ -195,7 +195,7 @@ TEST_F(KeptFrameTest, AnOverlayDrawnAfterTheUiStaysOnTop) {
     EXPECT_EQ(Rgb(160, 90), 0xFFFFFFu) << "and gone with it";
 }
 
-// Translucent panels, some turned, that move, grow, fade and hide at random over a sky: every frame
+// Translucent panels, some turned, and a veil that move, grow, fade and hide at random over a sky: every frame
 // drawn from what changed looks exactly as the same screen drawn whole. A shape blended twice where
 // two redrawn places overlap, or drawn out of them over what was kept, would show here.
 TEST(KeptFrameRandomTest, EveryFrameLooksAsIfDrawnWhole) {
@@ -214,6 +214,7 @@ TEST(KeptFrameRandomTest, EveryFrameLooksAsIfDrawnWhole) {
             opened = OpenScreen(engine, window, {0.2f, 0.4f, 0.9f, 1.0f});
             for (size_t k = 0; k < panels; ++k)
                 images.push_back(engine.scene().CreateObject("Panel").AddComponent<Image>());
+            images[1]->stretch = true;  // a veil over the whole screen
         }
         void Show(const std::vector<Panel>& panels) {
             for (size_t k = 0; k < panels.size(); ++k) {

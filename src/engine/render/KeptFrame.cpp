@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/Window.h"
 
@@ -119,38 +120,48 @@ void Subtract(const SDL_Rect& a, const SDL_Rect& b, std::vector<SDL_Rect>& out) 
 
 // Joins the pair of rectangles that adds the least area until no more than `most` are left.
 void Coalesce(std::vector<SDL_Rect>& rects, size_t most, std::vector<unsigned char>& alive,
-              std::vector<size_t>& partner, std::vector<long>& cost) {
+              std::vector<size_t>& partner, std::vector<long>& grown) {
     // Each rectangle remembers its cheapest partner, so a join costs a pass over the rectangles
-    // rather than one over every pair (which took milliseconds a frame in play).
+    // rather than one over every pair (which took milliseconds a frame in play); what each pair
+    // would add is kept in a table, so that finding a new partner reads rather than computes.
     const size_t n = rects.size();
     if (n <= most) return;
     alive.assign(n, 1);
     partner.assign(n, n);
-    cost.assign(n, 0);
-    auto grown = [&](size_t a, size_t b) { return Area(Union(rects[a], rects[b])) - Area(rects[a]) - Area(rects[b]); };
-    auto refresh = [&](size_t a) {
-        partner[a] = n;
-        for (size_t b = 0; b < n; ++b) {
-            if (b == a || !alive[b]) continue;
-            const long g = grown(a, b);
-            if (partner[a] == n || g < cost[a]) partner[a] = b, cost[a] = g;
-        }
+    // No rectangle joins itself or one already joined: those pairs cost the most there is.
+    constexpr long kNever = std::numeric_limits<long>::max();
+    grown.assign(n * n, kNever);
+    auto join = [&](size_t a, size_t b) {
+        grown[a * n + b] = grown[b * n + a] = Area(Union(rects[a], rects[b])) - Area(rects[a]) - Area(rects[b]);
     };
+    auto cost = [&](size_t a) { return grown[a * n + partner[a]]; };
+    auto refresh = [&](size_t a) {
+        const long* row = grown.data() + a * n;
+        size_t best = 0;
+        for (size_t b = 1; b < n; ++b)
+            if (row[b] < row[best]) best = b;
+        partner[a] = row[best] == kNever ? n : best;
+    };
+    for (size_t a = 0; a < n; ++a)
+        for (size_t b = a + 1; b < n; ++b) join(a, b);
     for (size_t a = 0; a < n; ++a) refresh(a);
     for (size_t left = n; left > most; --left) {
         size_t a = n;
         for (size_t k = 0; k < n; ++k)
-            if (alive[k] && partner[k] != n && (a == n || cost[k] < cost[a])) a = k;
+            if (alive[k] && partner[k] != n && (a == n || cost(k) < cost(a))) a = k;
         const size_t b = partner[a];
         rects[a] = Union(rects[a], rects[b]);
         alive[b] = 0;
+        for (size_t k = 0; k < n; ++k) grown[k * n + b] = grown[b * n + k] = kNever;
+        for (size_t k = 0; k < n; ++k)
+            if (alive[k] && k != a) join(a, k);
         refresh(a);
         for (size_t k = 0; k < n; ++k) {
             if (!alive[k] || k == a) continue;
             if (partner[k] == a || partner[k] == b) {
                 refresh(k);
-            } else if (const long g = grown(k, a); g < cost[k]) {
-                partner[k] = a, cost[k] = g;
+            } else if (grown[k * n + a] < cost(k)) {
+                partner[k] = a;
             }
         }
     }

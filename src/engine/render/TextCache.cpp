@@ -89,8 +89,8 @@ TextCache::Piece TextCache::Get(SDL_Renderer* renderer, const std::string& text,
         owner_ = renderer;
     }
     if (text.empty() || pixelSize <= 0) return {};
-    auto key = std::make_tuple(text, pixelSize, outline, rgb);
-    auto it = pieces_.find(key);
+    const int asked = outline;  // the key, even when the rim cannot be made
+    auto it = pieces_.find(std::forward_as_tuple(text, pixelSize, asked, rgb));
     if (it != pieces_.end()) {
         Entry& entry = it->second;
         entry.lastUsed = frame_;
@@ -122,7 +122,7 @@ TextCache::Piece TextCache::Get(SDL_Renderer* renderer, const std::string& text,
         Free(entry);
         return {};
     }
-    return pieces_.emplace(key, entry).first->second.piece;
+    return pieces_.emplace(std::make_tuple(text, pixelSize, asked, rgb), entry).first->second.piece;
 }
 
 void TextCache::EndOfFrame() {

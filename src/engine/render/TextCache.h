@@ -60,7 +60,8 @@ private:
     long frame_ = 0;
     bool roomFull_ = false;  // clear the atlas room at the end of the frame
     std::map<std::pair<int, int>, TTF_Font*> fonts_;
-    std::map<std::tuple<std::string, int, int, uint32_t>, Entry> pieces_;
+    // Looked up without copying the text (std::less<> compares a tuple of references with the keys).
+    std::map<std::tuple<std::string, int, int, uint32_t>, Entry, std::less<>> pieces_;
 };
 
 }  // namespace engine

@@ -347,23 +347,24 @@ void UiRenderer::DrawJoystick(Frame& f, const Joystick& stick) {
 }
 
 void UiRenderer::DrawUiParticles(Frame& f) {
-    for (Scene* scene : {&engine_.scene(), &engine_.persistentScene()})
-        for (const auto& object : scene->objects()) {
-            if (!object->activeInHierarchy()) continue;
-            auto* system = object->GetComponent<ParticleSystem>();
-            if (!system || !system->enabled() || !system->uiSpace || !system->isPlaying()) continue;
-            const Widget* anchor = nullptr;
-            for (GameObject* o = object.get(); o && !anchor; o = o->parent()) anchor = o->GetComponent<Widget>();
-            const glm::vec2 origin = anchor ? anchor->CanvasRect().center() : glm::vec2(0.0f);
-            for (const ParticleSystem::Particle& p : system->particles()) {
-                glm::vec4 color = p.color;
-                color.a *= std::clamp(1.0f - p.age / std::max(p.life, 1e-3f), 0.0f, 1.0f);
-                const glm::vec2 at = origin + glm::vec2(p.position.x, -p.position.y);
-                const float half = system->size * 0.5f;
-                Quad(f, f.textures.White(), f.ToPixels(Rect{at.x - half, at.y - half, half * 2, half * 2}),
-                     kWholeTexture, color, p.age * 180.0f);
-            }
+    // The engine's list of systems, rather than a look at every component of every object each frame.
+    for (ParticleSystem* system : engine_.ComponentsOf<ParticleSystem>()) {
+        if (!system->enabled() || !system->uiSpace || !system->isPlaying()) continue;
+        GameObject* object = &system->gameObject();
+        // An object draws its first system only.
+        if (!object->activeInHierarchy() || object->GetComponent<ParticleSystem>() != system) continue;
+        const Widget* anchor = nullptr;
+        for (GameObject* o = object; o && !anchor; o = o->parent()) anchor = o->GetComponent<Widget>();
+        const glm::vec2 origin = anchor ? anchor->CanvasRect().center() : glm::vec2(0.0f);
+        for (const ParticleSystem::Particle& p : system->particles()) {
+            glm::vec4 color = p.color;
+            color.a *= std::clamp(1.0f - p.age / std::max(p.life, 1e-3f), 0.0f, 1.0f);
+            const glm::vec2 at = origin + glm::vec2(p.position.x, -p.position.y);
+            const float half = system->size * 0.5f;
+            Quad(f, f.textures.White(), f.ToPixels(Rect{at.x - half, at.y - half, half * 2, half * 2}), kWholeTexture,
+                 color, p.age * 180.0f);
         }
+    }
 }
 
 }  // namespace engine

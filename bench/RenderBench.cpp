@@ -11,10 +11,12 @@
 #include "engine/ProgressStore.h"
 #include "engine/Window.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/KeptFrame.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/UiRenderer.h"
+#include "game/flight/Follow_Kite.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -98,16 +100,25 @@ void SceneFrames(benchmark::State& state, const char* scene, BeforeFrame beforeF
     if (!game.engine->HasScene(scene)) return state.SkipWithError("no such scene");
     game.engine->LoadScene(scene);
     for (int i = 0; i < 120; ++i) game.engine->Step(engine::HeadlessRunner::kFrameTime);
+    double redrawn = 0.0;
     for (auto _ : state) {
         beforeFrame(*game.engine);
         game.engine->Step(engine::HeadlessRunner::kFrameTime);
         game.window->Present();
         game.Finish();
+        redrawn += game.engine->module<engine::KeptFrame>().redrawnShare();
     }
+    // The share of the window the kept frame drew afresh, on average (1: all of it).
+    state.counters["redrawn"] = redrawn / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
+// The camera turns after the kite and the nearest rival now and then; here it holds, so that every
+// frame is one with the view held (the moving view has a benchmark of its own).
 void BM_WholeFrameKiteFly(benchmark::State& state) {
-    SceneFrames(state, "Kite_Fly", [](engine::Engine&) {});
+    SceneFrames(state, "Kite_Fly", [](engine::Engine& engine) {
+        if (auto* follow = engine::FindCamera(engine)->gameObject().GetComponent<game::Follow_Kite>())
+            follow->SetEnabled(false);
+    });
 }
 BENCHMARK(BM_WholeFrameKiteFly)->Unit(benchmark::kMillisecond)->Args({1920, 1080})->Args({1280, 720});
 

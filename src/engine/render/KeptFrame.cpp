@@ -377,12 +377,15 @@ void KeptFrame::Rectangles(int width, int height) {
         open_.swap(reached_);
     }
     const SDL_Rect window{0, 0, width, height};
-    constexpr size_t kMostToJoin = 96;  // beyond this many pieces the frame is better drawn whole
+    // Beyond this many pieces the frame is better drawn whole. A slanted string across the window
+    // leaves a piece or two in each row of tiles, more rows in a bigger window: at 1920x1080 it took
+    // one frame in seven of play whole.
+    const size_t mostToJoin = std::max<size_t>(96, 3 * size_t(rows_));
     auto wholeFrame = [&] {
         damage_.assign(1, window);
         Cover(width, height);
     };
-    if (tiles_.size() > kMostToJoin) return wholeFrame();
+    if (tiles_.size() > mostToJoin) return wholeFrame();
     Coalesce(tiles_, kMaxRects, alive_, partner_, cost_);
     // Joined rectangles may overlap: each keeps only what the ones before it do not cover.
     disjoint_.clear();

@@ -220,8 +220,7 @@ void KeptFrame::Compose(SDL_Renderer* renderer, int width, int height, unsigned 
     const bool whole = !valid_ || revision != lastRevision_ || behind_ != lastBehind_ ||
                        (behind_ == Behind::Picture && (pictureChanged_ || picture_ != lastPicture_));
     if (whole) {
-        damage_.assign(1, SDL_Rect{0, 0, width, height});
-        Cover(width, height);
+        damage_.assign(1, SDL_Rect{0, 0, width, height});  // drawn without looking at the grid
     } else {
         Damage(width, height);
     }
@@ -381,11 +380,7 @@ void KeptFrame::Rectangles(int width, int height) {
     // leaves a piece or two in each row of tiles, more rows in a bigger window: at 1920x1080 it took
     // one frame in seven of play whole.
     const size_t mostToJoin = std::max<size_t>(96, 3 * size_t(rows_));
-    auto wholeFrame = [&] {
-        damage_.assign(1, window);
-        Cover(width, height);
-    };
-    if (tiles_.size() > mostToJoin) return wholeFrame();
+    if (tiles_.size() > mostToJoin) return damage_.assign(1, window);
     Coalesce(tiles_, kMaxRects, alive_, partner_, cost_);
     // Joined rectangles may overlap: each keeps only what the ones before it do not cover.
     disjoint_.clear();
@@ -416,7 +411,7 @@ void KeptFrame::Rectangles(int width, int height) {
         damage_.push_back(rect);
         area += Area(rect);
     }
-    if (area * 10 > Area(window) * 7) return wholeFrame();
+    if (area * 10 > Area(window) * 7) return damage_.assign(1, window);
     Cover(width, height);
 }
 

@@ -6,6 +6,7 @@
 #include "FramePixel.h"
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Window.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
@@ -42,6 +43,29 @@ protected:
     Window* window = nullptr;
     bool opened = false;
 };
+
+// A burst on the UI shows where its widget is, also one that comes after the first frames.
+TEST_F(UiRendererTest, UiParticlesShowAtTheirWidget) {
+    ASSERT_TRUE(opened);
+    auto burst = [&](glm::vec2 at) {
+        GameObject& object = engine.scene().CreateObject("Burst");
+        object.AddComponent<Widget>()->position = at;
+        auto* system = object.AddComponent<ParticleSystem>();
+        system->uiSpace = true;
+        system->speed = 0.0f;
+        system->gravity = 0.0f;
+        system->size = 120.0f;
+        system->colors = {{1.0f, 0.0f, 0.0f, 1.0f}};
+        system->Play();
+        return system;
+    };
+    burst({-400.0f, 0.0f});
+    EXPECT_GT(Red(560, 540), 200);
+    EXPECT_LT(Red(1360, 540), 50);
+    burst({400.0f, 0.0f});
+    EXPECT_GT(Red(1360, 540), 200);
+    EXPECT_GT(Red(560, 540), 200);
+}
 
 TEST_F(UiRendererTest, FillAmountsShowThePartThatIsFilled) {
     ASSERT_TRUE(opened);

@@ -91,6 +91,40 @@ void BM_PictureFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PictureFrame)->Unit(benchmark::kMillisecond)->Args({1920, 1080})->Args({1280, 720});
 
+// The floor of a frame that changes a part of a kept frame, as the held play frame does: a band of
+// 8 % of the window drawn afresh into a window-sized kept frame (the picture behind copied there and
+// one blended shape over it), then the kept frame copied to the screen, presented and read back.
+void BM_KeptPictureFrame(benchmark::State& state) {
+    OffscreenGame game(state);
+    if (!game.ok) return state.SkipWithError("no offscreen window");
+    SDL_Renderer* r = game.window->renderer();
+    auto target = [&] {
+        SDL_Texture* t =
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, game.width, game.height);
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        return t;
+    };
+    SDL_Texture* behind = target();
+    SDL_Texture* kept = target();
+    if (!behind || !kept) return state.SkipWithError("no render target");
+    const SDL_Rect band{0, game.height / 2, game.width, game.height * 8 / 100};
+    int frame = 0;
+    for (auto _ : state) {
+        SDL_SetRenderTarget(r, kept);
+        SDL_RenderCopy(r, behind, &band, &band);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, 255, 255, Uint8(frame++), 128);
+        SDL_RenderFillRect(r, &band);
+        SDL_SetRenderTarget(r, nullptr);
+        SDL_RenderCopy(r, kept, nullptr, nullptr);
+        SDL_RenderPresent(r);
+        game.Finish();
+    }
+    SDL_DestroyTexture(behind);
+    SDL_DestroyTexture(kept);
+}
+BENCHMARK(BM_KeptPictureFrame)->Unit(benchmark::kMillisecond)->Args({1920, 1080})->Args({1280, 720});
+
 // Runs one whole frame of a scene per iteration (every update, then the sky, scenery, kites, strings
 // and UI), after two seconds so that the play scene's opponents are up; `beforeFrame` runs first.
 template <typename BeforeFrame>

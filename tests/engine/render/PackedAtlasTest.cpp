@@ -22,6 +22,15 @@ namespace {
 namespace fs = std::filesystem;
 const std::vector<std::string> kFolders = {"ui", "kites", "sky", "env"};
 
+// A picture file decoded, in the renderer's layout; nullptr if unreadable.
+SDL_Surface* FileAsArgb(const std::string& file) {
+    SDL_Surface* loaded = IMG_Load(AssetPath(file).c_str());
+    if (!loaded) return nullptr;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    return argb;
+}
+
 // The committed sheet holds every picture as the files have it: a picture changed without running
 // tools/pack_atlas.py fails here, not as a slow start.
 TEST(PackedAtlas, TheCommittedSheetHoldsEveryPictureAsItsFileHasIt) {
@@ -37,10 +46,8 @@ TEST(PackedAtlas, TheCommittedSheetHoldsEveryPictureAsItsFileHasIt) {
     EXPECT_EQ(atlas->pictures().size() + atlas->own().size(), files);
     for (const PackedAtlas::Picture& p : atlas->pictures()) {
         SCOPED_TRACE(p.file);
-        SDL_Surface* loaded = IMG_Load(AssetPath(p.file).c_str());
-        ASSERT_NE(loaded, nullptr);
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(loaded);
+        SDL_Surface* argb = FileAsArgb(p.file);
+        ASSERT_NE(argb, nullptr);
         ASSERT_EQ(argb->w, p.at.w);
         ASSERT_EQ(argb->h, p.at.h);
         int wrong = 0, shownOutside = 0;
@@ -59,10 +66,8 @@ TEST(PackedAtlas, TheCommittedSheetHoldsEveryPictureAsItsFileHasIt) {
     EXPECT_FALSE(atlas->own().empty());
     for (const PackedAtlas::Own& p : atlas->own()) {
         SCOPED_TRACE(p.file);
-        SDL_Surface* loaded = IMG_Load(AssetPath(p.file).c_str());
-        ASSERT_NE(loaded, nullptr);
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(loaded);
+        SDL_Surface* argb = FileAsArgb(p.file);
+        ASSERT_NE(argb, nullptr);
         ASSERT_EQ(argb->w, p.width);
         ASSERT_EQ(argb->h, p.height);
         std::ifstream raw(p.pixels, std::ios::binary);

@@ -60,10 +60,10 @@ Mix_Chunk* ToDeviceStereo(const SDL_AudioSpec& in, const Uint8* data, Uint32 byt
             for (long f = 0; f < frames; ++f) side[size_t(f + kTaps)] = samples[f * in.channels + from];
         Sint16* o = out + c;
         for (long f = 0; f < frames; ++f) {
-            const float* near = side.data() + f + 1;  // the 16 samples about the new one
             *o = samples[f * in.channels + from];
             o += 2;
             if (factor == 1) continue;
+            const float* near = side.data() + f + 1;  // the 16 samples about the new one
             float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // four running sums: no chain of dependent adds
             for (int k = 0; k < 2 * kTaps; k += 4)
                 for (int j = 0; j < 4; ++j) sum[j] += taps[size_t(k + j)] * near[k + j];

@@ -25,10 +25,7 @@ public:
     glm::quat localRotation() const { return localRotation_; }
     void SetLocalRotation(glm::quat q) { Turn(glm::normalize(q)); }
     glm::vec3 localScale() const { return localScale_; }
-    void SetLocalScale(glm::vec3 s) {
-        if (s != localScale_) ++changes_;
-        localScale_ = s;
-    }
+    void SetLocalScale(glm::vec3 s) { Resize(s); }
 
     glm::vec3 position() const;  // world position
     void SetPosition(glm::vec3 world);
@@ -72,6 +69,10 @@ private:
     void Turn(glm::quat q) {
         if (q != localRotation_) ++changes_;
         localRotation_ = q;
+    }
+    void Resize(glm::vec3 s) {
+        if (s != localScale_) ++changes_;
+        localScale_ = s;
     }
 
     GameObject& owner_;

@@ -261,7 +261,7 @@ std::vector<DrawItem> CollectDrawItems(Engine& engine, const Projection& project
             if (!p.uiSpace) collector.AddParticles(p);
         });
     }
-    // Sorted by index, then moved once: the items are big enough that moving them in the sort costs.
+    // Sorted by index, then copied once: the items are big enough that moving them in the sort costs.
     const std::vector<DrawItem>& items = collector.items;
     std::vector<uint32_t> order(items.size());
     for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;

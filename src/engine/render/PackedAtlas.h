@@ -9,8 +9,9 @@ namespace engine {
 
 // The picture sheet packed when the assets are made (tools/pack_atlas.py): an index and raw rows
 // of pixels in the renderer's own layout, so a start reads it into the texture with no picture
-// decoded; the same for each picture that keeps a texture of its own. Open() refuses a sheet that no longer matches its
-// pictures (a file changed, added or gone), so that what shows is always the files themselves.
+// decoded; the same for each picture that keeps a texture of its own. Open() refuses a sheet that
+// no longer matches its pictures (a file changed, added or gone), so that what shows is always the
+// files themselves.
 class PackedAtlas {
 public:
     struct Picture {

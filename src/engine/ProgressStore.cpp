@@ -448,6 +448,46 @@ void ProgressStore::Set(std::string_view key, Value value) {
         entry.value = std::move(value);
     }
     it->second.saved = Save(key, it->second.value);
+    if (!inTransaction_) return;
+    batchKeys_.push_back(it->first);
+    if (!it->second.saved) batchFailed_ = true;
+}
+
+void ProgressStore::BeginBatch() {
+    if (batchDepth_++ > 0 || db_ == nullptr) return;
+    const int rc = RunSql(db_, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) {
+        Log::Error("ProgressStore: could not start a transaction in " + path_ + " (" + sqlite3_errmsg(db_) +
+                   "); the writes that belong together are saved one by one");
+        return;
+    }
+    inTransaction_ = true;
+}
+
+void ProgressStore::EndBatch() {
+    if (--batchDepth_ > 0 || !inTransaction_) return;
+    inTransaction_ = false;
+    // A failed write may have ended the transaction already; what is left of it must not be committed.
+    if (batchFailed_ || sqlite3_get_autocommit(db_) != 0) {
+        DropBatch("a write of it failed");
+        return;
+    }
+    if (RunSql(db_, "COMMIT") != SQLITE_OK) {
+        DropBatch(sqlite3_errmsg(db_));
+        return;
+    }
+    batchKeys_.clear();
+}
+
+// Rolls the open transaction back, so the file keeps none of it, and marks its keys unsaved.
+void ProgressStore::DropBatch(const std::string& why) {
+    if (sqlite3_get_autocommit(db_) == 0) RunSql(db_, "ROLLBACK");
+    for (const std::string& key : batchKeys_)
+        if (auto it = entries_.find(key); it != entries_.end()) it->second.saved = false;
+    Log::Error("ProgressStore: could not save " + std::to_string(batchKeys_.size()) + " keys that belong together to " +
+               path_ + " (" + why + "); none of them was saved, the values are kept in memory for this run");
+    batchKeys_.clear();
+    batchFailed_ = false;
 }
 
 bool ProgressStore::Save(std::string_view key, const Value& value) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -54,6 +55,21 @@ public:
     // A digest of the contents that does not depend on the order the entries were written in.
     uint64_t ContentHash() const;
 
+    // Writes made while a Batch lives reach the file in one transaction: a process killed at any moment
+    // keeps all of them or none. For values that only make sense together (a claim and the coins it
+    // owes). Batches nest; the outermost one commits. A batch that cannot be saved whole saves nothing
+    // and keeps its values in memory, with one log line.
+    class Batch {
+    public:
+        explicit Batch(ProgressStore& store) : store_(store) { store_.BeginBatch(); }
+        ~Batch() { store_.EndBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        ProgressStore& store_;
+    };
+
     // True while writes reach a file; path() is that file, or empty when the store lives in memory.
     bool persistent() const { return db_ != nullptr; }
     const std::string& path() const { return path_; }
@@ -79,12 +95,19 @@ private:
     void Close();
     void Set(std::string_view key, Value value);
     bool Save(std::string_view key, const Value& value);
+    void BeginBatch();
+    void EndBatch();
+    void DropBatch(const std::string& why);
 
     std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> entries_;
     std::string path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     int lockFd_ = -1;
+    int batchDepth_ = 0;
+    bool inTransaction_ = false;          // the outermost batch holds an open transaction
+    bool batchFailed_ = false;            // a write of the open transaction failed
+    std::vector<std::string> batchKeys_;  // keys written in the open transaction
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "engine/Renderer.h"
 #include "engine/ui/Slider.h"
 #include "game/ads/AD_Function_Call.h"
+#include "game/ads/AIO_Ads_Manager.h"
 #include "game/frontend/FortuneWheelManager.h"
 #include "game/frontend/HomeScreen.h"
 #include "game/frontend/Key_Shortcuts.h"
@@ -348,9 +349,11 @@ void AddDialogs(Scene& scene, HomeParts& parts) {
     home->WatchVideo_Dialog =
         &AddQuestion(scene, parts.canvas, "WatchVideo_Dialog", "FREE SPIN",
                      "Watch a short video\nto earn a free spin of the wheel.", "WATCH",
-                     // Marks the video as a free-spin one, then asks for it.
+                     // Marks the video as a free-spin one, then asks for it as the wheel's.
                      Both(On(parts.wheel, [](game::FortuneWheelManager& w) { w.WatchVideo_FreeSpin(); }),
-                          On(parts.adCalls, [](game::AD_Function_Call& a) { a.Show_RWD(); })),
+                          [] {
+                              if (auto* ads = game::AIO_Ads_Manager::instance) ads->ShowRewardedForFreeSpin();
+                          }),
                      "CLOSE");
 }
 

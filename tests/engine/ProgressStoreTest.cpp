@@ -11,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
+#include "support/ReportingChild.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -116,37 +117,65 @@ TEST(ProgressStore, AnotherProcessReadsWhatThisOneWrote) {
 TEST(ProgressStore, KillDuringABurstLosesNoReturnedWrite) {
     TempDir dir;
     const std::string path = dir.File("progress.db");
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(pipeFds[0]);
+    testsupport::ReportingChild child([&](int reportFd) {
         Log::SetQuiet(true);
         auto store = ProgressStore::Open(path);
         for (int i = 1;; ++i) {
             store->SetInt("KEY_" + std::to_string(i), i);
             store->SetInt("LAST", i);
             // Report only after both writes have returned.
-            if (write(pipeFds[1], &i, sizeof i) != sizeof i) _exit(1);
+            if (write(reportFd, &i, sizeof i) != sizeof i) _exit(1);
         }
-    }
-    close(pipeFds[1]);
+    });
+    ASSERT_TRUE(child.started());
     int last = 0;
     int reported = 0;
-    while (last < 300 && read(pipeFds[0], &reported, sizeof reported) == sizeof reported) last = reported;
-    kill(child, SIGKILL);
+    while (last < 300 && child.Read(&reported)) last = reported;
+    const int status = child.KillAndWait();
     // Drain whatever the child reported before it died: those writes had returned too.
-    while (read(pipeFds[0], &reported, sizeof reported) == sizeof reported) last = reported;
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
+    while (child.Read(&reported)) last = reported;
     ASSERT_TRUE(WIFSIGNALED(status));
 
     auto store = ProgressStore::Open(path);
     ASSERT_GE(last, 300);
     EXPECT_GE(store->GetInt("LAST"), last);
     for (int i = 1; i <= last; ++i) ASSERT_EQ(store->GetInt("KEY_" + std::to_string(i)), i) << "write " << i;
+}
+
+// A batch reaches the file whole or not at all: killed inside one, the file has none of its writes,
+// while writes made before it (and batches already ended) are kept.
+TEST(ProgressStore, KillInsideABatchKeepsNoneOfItsWrites) {
+    TempDir dir;
+    const std::string path = dir.File("progress.db");
+    testsupport::ReportingChild child([&](int reportFd) {
+        Log::SetQuiet(true);
+        auto store = ProgressStore::Open(path);
+        store->SetInt("BEFORE", 1);
+        {
+            ProgressStore::Batch outer(*store);
+            ProgressStore::Batch inner(*store);
+            store->SetInt("ENDED", 1);
+        }
+        ProgressStore::Batch open(*store);
+        store->SetInt("CLAIM", 1);
+        {
+            ProgressStore::Batch inner(*store);
+            store->SetInt("COINS", 200);
+        }
+        const int done = 1;
+        if (write(reportFd, &done, sizeof done) != sizeof done) _exit(1);
+        pause();
+    });
+    int done = 0;
+    ASSERT_TRUE(child.Read(&done));
+    child.KillAndWait();
+
+    Log::Capture quiet;
+    auto store = ProgressStore::Open(path);
+    EXPECT_EQ(store->GetInt("BEFORE"), 1);
+    EXPECT_EQ(store->GetInt("ENDED"), 1);
+    EXPECT_FALSE(store->Has("CLAIM"));
+    EXPECT_FALSE(store->Has("COINS")) << "an inner batch commits only with the outermost";
 }
 
 TEST(ProgressStore, InvalidFilesAreMovedAsideAndAFreshStoreStarts) {

@@ -52,6 +52,17 @@ protected:
         engine::GameObject* o = engine.Find(name);
         return o != nullptr && o->GetComponent<engine::Button>()->Click();
     }
+    // Back from the wheel, then the home panel's VIDEO button, its video watched to the end.
+    bool WatchCoinsVideoFromTheWheel() {
+        if (!Click("Wheel_Back_Button")) return false;
+        run.Frames(1);
+        if (!Click("Video_Coins_Button")) return false;
+        auto video = net.Last<Net::Rewarded>(kRewarded);
+        if (video == nullptr || video->shows != 1) return false;
+        video->WatchAndClose();
+        run.Seconds(1.0);
+        return true;
+    }
     int Count(const char* event) const {
         const Names n = analytics.names();
         return int(std::count(n.begin(), n.end(), event));
@@ -149,16 +160,38 @@ TEST_F(AdWiringTest, WheelVideoGrantsAFreeSpinAndTheHomeVideoPaysCoins) {
 
     // The home screen's own video button: coins, no spin.
     net.Deliver();  // the closed video's reload
-    ASSERT_TRUE(Click("Wheel_Back_Button"));
-    run.Frames(1);
-    ASSERT_TRUE(Click("Video_Coins_Button"));
-    video = net.Last<Net::Rewarded>(kRewarded);
-    ASSERT_EQ(video->shows, 1);
-    video->WatchAndClose();
-    run.Seconds(1.0);
+    ASSERT_TRUE(WatchCoinsVideoFromTheWheel());
     EXPECT_EQ(store->GetInt(game::keys::kTotalSpin), spins + 1);
     EXPECT_EQ(store->GetInt(game::keys::kTotalCoins), coins + 400);
     EXPECT_EQ(store->GetInt(game::keys::kRewardValue), 2);
+}
+
+// The wheel's mark belongs to the wheel's own request: a video the wheel asked for that never showed,
+// or showed and was closed early, leaves no spin for the next coins video.
+TEST_F(AdWiringTest, WheelRequestThatEarnsNothingLeavesNoSpinForTheNextCoinsVideo) {
+    StartIn("Home");
+    const int spins = store->GetInt(game::keys::kTotalSpin);
+    int coins = store->GetInt(game::keys::kTotalCoins);
+    for (const char* wheelVideo : {"not shown", "closed before its end"}) {
+        SCOPED_TRACE(wheelVideo);
+        ASSERT_TRUE(Click("Wheel_Button"));
+        auto video = net.Last<Net::Rewarded>(kRewarded);
+        ASSERT_NE(video, nullptr);
+        const bool shows = std::string(wheelVideo) != "not shown";
+        video->showable = shows;
+        ASSERT_TRUE(Click("Wheel_Video_Button"));
+        ASSERT_TRUE(Click("WatchVideo_Dialog_Yes"));
+        EXPECT_EQ(video->shows, shows ? 1 : 0);
+        EXPECT_EQ(store->GetInt(game::keys::kRewardVideoCall), shows ? 1 : 0);
+        if (shows) video->OnAdFullScreenContentClosed();
+        net.Deliver();  // the next video loads
+        ASSERT_TRUE(WatchCoinsVideoFromTheWheel());
+        coins += 200;
+        EXPECT_EQ(store->GetInt(game::keys::kTotalCoins), coins);
+        EXPECT_EQ(store->GetInt(game::keys::kTotalSpin), spins) << "the coins video granted the wheel's spin";
+        EXPECT_EQ(store->GetInt(game::keys::kRewardVideoCall), 0);
+        net.Deliver();
+    }
 }
 
 }  // namespace

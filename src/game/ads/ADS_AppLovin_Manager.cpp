@@ -149,6 +149,7 @@ void ADS_AppLovin_Manager::Applovin_ShowInterstitial_Extra_Last() {
 void ADS_AppLovin_Manager::Applovin_ShowRewardedAd() {
     if (sdk().IsRewardedAdReady(RewardedAdUnitId)) {
         sdk().ShowRewardedAd(RewardedAdUnitId);
+        if (auto* aio = AIO_Ads_Manager::instance) aio->RewardedAdShown();
         return;
     }
     LoadRewardedAd();

@@ -438,7 +438,10 @@ void ADS_GoogleMobileAdsController::ADMOB_ShowRewardedAd() {
             Log::Info("Rewarded ad granted a reward: " + Amount(reward.amount) + " " + reward.type);
             if (auto* ads = AIO_Ads_Manager::instance) ads->AIO_RWD_VIDEO_SUCCESS();
         }));
-        if (auto* ads = AIO_Ads_Manager::instance) ads->RWD_ADS_DONE_TRACK(1);
+        if (auto* ads = AIO_Ads_Manager::instance) {
+            ads->RewardedAdShown();
+            ads->RWD_ADS_DONE_TRACK(1);
+        }
         return;
     }
     Log::Error("Rewarded ad is not ready yet.");

@@ -94,6 +94,7 @@ void AD_IronSourceAds_Manager::ShowRewardedVideo() {
     if (!Online()) return;
     if (sdk().isRewardedVideoAvailable()) {
         sdk().showRewardedVideo();
+        if (auto* aio = AIO_Ads_Manager::instance) aio->RewardedAdShown();
         return;
     }
     if (auto* orvo = AD_OrvoAds_Manager::instance) orvo->OrvoADS_Show_RWD_VIDEO();

@@ -85,6 +85,7 @@ engine::Routine AD_OrvoAds_Manager::Show_Interstitial_Delay() {
 void AD_OrvoAds_Manager::OrvoADS_Show_RWD_VIDEO() {
     if (IS_Loaded_RWD) {
         sdk().Show(_adUnitId_Reward, this);
+        if (auto* aio = AIO_Ads_Manager::instance) aio->RewardedAdShown();
         return;
     }
     sdk().Load(_adUnitId_Reward, this);

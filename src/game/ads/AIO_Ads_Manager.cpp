@@ -1,6 +1,7 @@
 #include "game/ads/AIO_Ads_Manager.h"
 
 #include <iterator>
+#include <string>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -56,7 +57,30 @@ void AIO_Ads_Manager::AIO_Show_INS() {
 }
 
 void AIO_Ads_Manager::AIO_Show_RWD() {
+    // A video the wheel did not ask for must not grant the wheel's free spin when it completes.
+    DropFreeSpinMark("another rewarded video was asked for");
+    RunRewardedWaterfall();
+}
+
+void AIO_Ads_Manager::ShowRewardedForFreeSpin() {
+    if (!RunRewardedWaterfall()) DropFreeSpinMark("no rewarded video could be shown");
+}
+
+void AIO_Ads_Manager::RewardedAdShown() { rewardedShown_ = true; }
+
+// The adapters hand the request on among themselves and show at once, so the whole chain has run, and
+// any show has been reported, when this returns.
+bool AIO_Ads_Manager::RunRewardedWaterfall() {
+    rewardedShown_ = false;
     if (auto* admob = ADS_GoogleMobileAdsController::instance) admob->ADMOB_ShowRewardedAd();
+    return rewardedShown_;
+}
+
+void AIO_Ads_Manager::DropFreeSpinMark(const char* why) {
+    engine::ProgressStore& store = Progress(engine());
+    if (store.GetInt(keys::kRewardVideoCall) == 0) return;
+    store.SetInt(keys::kRewardVideoCall, 0);
+    engine::Log::Info(std::string("AIO_Ads_Manager: the free-spin video request is dropped: ") + why);
 }
 
 // ---- Banner
@@ -101,6 +125,8 @@ engine::Routine AIO_Ads_Manager::Close_After(engine::Ref<engine::GameObject> AIO
 
 void AIO_Ads_Manager::AIO_RWD_VIDEO_SUCCESS() {
     engine::ProgressStore& store = Progress(engine());
+    // The counter, the spin's mark and the coins owed are saved together or not at all.
+    engine::ProgressStore::Batch together(store);
     AddToStored(store, keys::kRewardValue, 1);
     // The fortune wheel's free spin waits for this mark of a completed video.
     store.SetInt(keys::kVideoCompleted, 1);

@@ -24,8 +24,11 @@ public:
     engine::Ref<engine::GameObject> ADS_Loading_Dialog;  // "ad coming" before a network's full-screen ad
     engine::Ref<engine::GameObject> Pls_Wait_Dialog_2;   // start-up please-wait while the app-open ad loads
 
-    void AIO_Show_INS();                        // interstitial waterfall, then "AAA_INS_ADS_CALL"
-    void AIO_Show_RWD();                        // rewarded waterfall
+    void AIO_Show_INS();  // interstitial waterfall, then "AAA_INS_ADS_CALL"
+    void AIO_Show_RWD();  // rewarded waterfall; not the wheel's, so its free-spin mark goes
+    // The wheel's free-spin video: the rewarded waterfall, keeping the mark only while a video shows.
+    void ShowRewardedForFreeSpin();
+    void RewardedAdShown();                     // an adapter showed a rewarded ad for the request under way
     void AIO_Show_Banner();                     // banner routine: 0.2 s, then the first banner network
     void Show_Baanner_Canvas_Object();          // a network's banner went up
     void AIO_Hide_Banner();                     // every network banner and the backdrop
@@ -47,6 +50,10 @@ private:
     engine::Routine Banner_Show_Delay();
     engine::Routine Close_After(engine::Ref<engine::GameObject> AIO_Ads_Manager::*dialog, float seconds);
     void SetPanelsShown(bool shown);
+    bool RunRewardedWaterfall();  // whether an adapter showed an ad
+    void DropFreeSpinMark(const char* why);
+
+    bool rewardedShown_ = false;
 };
 
 }  // namespace game

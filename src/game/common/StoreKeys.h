@@ -8,6 +8,8 @@ namespace game::keys {
 // Progress
 inline constexpr const char* kLevelNo = "M_LEVEL_NO";
 inline constexpr const char* kTotalCoins = "M_TOTAL_COINS";
+// Coins earned and shown but not yet added to "M_TOTAL_COINS" (game/common/OwedCoins.h).
+inline constexpr const char* kPendingCoins = "PENDING_COINS";
 inline constexpr const char* kTotalCutKiteCount = "TOTAL_CUT_KITE_COUNT";
 inline constexpr const char* kSelectedKite = "SELECTED_KITE";
 inline constexpr const char* kSelectedMode = "SelectedMode";

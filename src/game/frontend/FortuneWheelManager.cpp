@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
+#include "game/common/OwedCoins.h"
 #include "game/common/Progress.h"
 #include "game/common/Shown.h"
 #include "game/common/StoreKeys.h"
@@ -87,15 +88,20 @@ void FortuneWheelManager::TurnWheel() {
     _isStarted = true;
     PreviousCoinsAmount = CurrentCoinsAmount;
     _finalAngle = -(_sectorsAngles[size_t(index)] + kFullTurns);
-    store.SetInt(keys::kTotalSpin, store.GetInt(keys::kTotalSpin) - 1);
-    if (auto* sound = Spin_Audio.get()) sound->Play();
-    // The spin is paid for now, so its prize is owed from now on; a spin started over a running one
-    // takes that one's place.
+    // The spin is paid for now, so its prize is owed from now on, saved with the spin it used; a spin
+    // started over a running one takes that one's place.
     const int prize = PrizeAt(int(std::fmod(_finalAngle, 360.0f)));
-    if (restarted && !unpaid_.empty())
+    const bool replaces = restarted && !unpaid_.empty();
+    {
+        engine::ProgressStore::Batch together(store);
+        store.SetInt(keys::kTotalSpin, store.GetInt(keys::kTotalSpin) - 1);
+        OweCoins(store, replaces ? prize - unpaid_.back() : prize);
+    }
+    if (replaces)
         unpaid_.back() = prize;
     else
         unpaid_.push_back(prize);
+    if (auto* sound = Spin_Audio.get()) sound->Play();
     SetShown(Back_Enable, false);
 }
 
@@ -166,7 +172,7 @@ engine::Routine FortuneWheelManager::HideCoinsDelta() {
     if (auto* burst = Coin_Particle.get()) burst->Play();
     co_await Wait(kPaymentDelay);
     if (auto* delta = CoinsDeltaText.get()) delta->gameObject().SetActive(false);
-    AddToStored(Progress(engine()), keys::kTotalCoins, CurrentCoinsAmount);
+    PayOwedCoins(Progress(engine()), CurrentCoinsAmount);
     if (!unpaid_.empty()) unpaid_.pop_front();
     SetShown(Back_Enable, true);
 }
@@ -186,7 +192,7 @@ void FortuneWheelManager::OnDisable() {
     if (unpaid_.empty()) return;
     const int owed = unpaidCoins();
     unpaid_.clear();
-    AddToStored(Progress(engine()), keys::kTotalCoins, owed);
+    PayOwedCoins(Progress(engine()), owed);
     engine::Log::Info("FortuneWheelManager: the wheel went away with " + std::to_string(owed) +
                       " coins unpaid; paid now");
 }

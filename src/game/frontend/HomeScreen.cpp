@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "game/ads/ADS_GoogleMobileAdsController.h"
 #include "game/common/OneShotSound.h"
+#include "game/common/OwedCoins.h"
 #include "game/common/Progress.h"
 #include "game/common/Shown.h"
 #include "game/common/StoreKeys.h"
@@ -49,6 +50,7 @@ void HomeScreen::Start() {
     SetText(CutKite_Score_TXT, std::to_string(StoredCount(store, keys::kTotalCutKiteCount, "HomeScreen")));
     // Shown every frame from the store; a tampered save is repaired once, here.
     StoredCount(store, keys::kTotalCoins, "HomeScreen");
+    PayAllOwedCoins(store, "HomeScreen");
     Check_Rate_Dialog();
     if (auto* admob = ADS_GoogleMobileAdsController::instance) admob->ADMOB_NATIVE_HideAd();
 }
@@ -119,7 +121,7 @@ void HomeScreen::ShowCoins(int coins) {
 void HomeScreen::OnDisable() {
     // Coins the player has already been shown are paid even when the scene goes before the wait ends.
     engine::ProgressStore& store = Progress(engine());
-    for (int amount : pendingCredits_) AddToStored(store, keys::kTotalCoins, amount);
+    for (int amount : pendingCredits_) PayOwedCoins(store, amount);
     pendingCredits_.clear();
 }
 
@@ -128,6 +130,8 @@ void HomeScreen::Give_MONEY_Increase(int amount) {
         label->text = std::string("+").append(std::to_string(amount));
         label->gameObject().SetActive(true);
     }
+    // Owed in the store at once, with whatever earned it when the caller batches the two.
+    OweCoins(Progress(engine()), amount);
     pendingCredits_.push_back(amount);
     StartRoutine(Wait_For_Coin_INC(amount));
 }
@@ -137,7 +141,7 @@ engine::Routine HomeScreen::Wait_For_Coin_INC(int amount) {
     // Every credit waits equally long, so the oldest pending one is this one.
     if (pendingCredits_.empty()) co_return;
     pendingCredits_.pop_front();
-    AddToStored(Progress(engine()), keys::kTotalCoins, amount);
+    PayOwedCoins(Progress(engine()), amount);
     // The amount label goes once the coins it announced have all arrived.
     if (auto* label = Money_GET_Animation_TXT.get(); label && pendingCredits_.empty())
         label->gameObject().SetActive(false);

@@ -95,19 +95,23 @@ void Welcome_Bonus_FREE::BT_RewardAccept() {
     engine::ProgressStore& store = Progress(engine());
     if (auto* sound = Collect_audio.get()) sound->Play();
     if (auto* burst = Coin_Particle.get()) burst->Play();
-    store.SetInt(keys::kIncValue, Increse_Val >= kCycleDays ? 1 : Increse_Val + 1);
-    store.SetString(keys::kAcceptDay, Today().WeekdayName());
-    store.SetInt(keys::kTickVal, Increse_Val);
-    if (auto* home = HomeScreen::instance) home->Give_MONEY_Increase(_xpRewardValue);
-    if (store.GetInt(keys::kWelcomeBonusCount) >= 2) {
+    const bool laterClaim = store.GetInt(keys::kWelcomeBonusCount) >= 2;
+    {
+        // The claim and the coins it owes are saved together: a kill never keeps one without the other.
+        engine::ProgressStore::Batch together(store);
+        store.SetInt(keys::kIncValue, Increse_Val >= kCycleDays ? 1 : Increse_Val + 1);
+        store.SetString(keys::kAcceptDay, Today().WeekdayName());
+        store.SetInt(keys::kTickVal, Increse_Val);
+        if (auto* home = HomeScreen::instance) home->Give_MONEY_Increase(_xpRewardValue);
+        if (!laterClaim) store.SetInt(keys::kWelcomeBonusCount, store.GetInt(keys::kWelcomeBonusCount) + 1);
+        store.SetInt(keys::kTotalSpin, 1);
+    }
+    if (laterClaim) {
         // From the third claim on: an interstitial, then the click event.
         if (auto* ads = AIO_Ads_Manager::instance) ads->AIO_Show_INS();
         if (auto* sender = GameAnalytics_INIT_Script::instance)
             sender->Click_Tracking("WELCOME_BONUS", "WELCOME_BONUS");
-    } else {
-        store.SetInt(keys::kWelcomeBonusCount, store.GetInt(keys::kWelcomeBonusCount) + 1);
     }
-    store.SetInt(keys::kTotalSpin, 1);
     StartRoutine(WaitClose_Dialog());
 }
 

@@ -189,9 +189,12 @@ TEST_F(FortuneWheelTest, VideoButtonWaitsForTheCooldown) {
         run.Frames(1);
         EXPECT_EQ(ButtonOf("Wheel_Video_Button").interactable, left == 0) << left;
     }
+    wheel().WatchVideo_FreeSpin();
+    EXPECT_EQ(store->GetInt(keys::kRewardVideoCall), 1);
+    // With no ad network no video shows, so the press's mark does not outlive its request.
     ASSERT_TRUE(Click("Wheel_Video_Button"));
     ASSERT_TRUE(Click("WatchVideo_Dialog_Yes"));
-    EXPECT_EQ(store->GetInt(keys::kRewardVideoCall), 1);
+    EXPECT_EQ(store->GetInt(keys::kRewardVideoCall), 0);
 }
 
 TEST_F(FortuneWheelTest, NegativeSpinStockIsRepairedAndSpinsNothing) {

@@ -113,7 +113,13 @@ bool Game::LoadInputs(std::optional<services::ads::AdPlan>* plan) {
         options_.height = s.height;
     }
     *plan = services::ads::AdPlan::FromArgument(options_.ads, &inputError_);
-    return plan->has_value();
+    if (!*plan) return false;
+    // The scenes are known only to an engine they are registered with: one that runs nothing.
+    engine::Engine known(0);
+    scenes::RegisterScenes(known);
+    const std::string first = options_.scene.empty() ? scenes::kFirstScene : options_.scene;
+    if (!known.HasScene(first)) inputError_ = "Unknown scene " + engine::Log::Quote(first);
+    return inputError_.empty();
 }
 
 // No output may go over the player's files, however its path is spelled: the check comes before the
@@ -180,12 +186,7 @@ int Game::Run() {
     // Headless runs have no drawing, but the ad overlay still takes the back key and touches.
     engine_->module<services::AdOverlay>();
     if (!SetUpSession()) return 2;
-    const std::string first = options_.scene.empty() ? scenes::kFirstScene : options_.scene;
-    if (!engine_->HasScene(first)) {
-        engine::Log::Error("Unknown scene '" + first + "'");
-        return 2;
-    }
-    engine_->LoadScene(first);
+    engine_->LoadScene(options_.scene.empty() ? scenes::kFirstScene : options_.scene);
     // The load happens at the end of a frame: step one empty frame so the scene is live. Nothing
     // of that frame is shown, so it is not drawn either.
     engine_->SetHeadless(true);

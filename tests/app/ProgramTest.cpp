@@ -193,7 +193,7 @@ TEST(Program, ARecordingThatCouldNotBeWrittenWholeFailsTheRun) {
     EXPECT_EQ(output.find("Session recorded"), std::string::npos) << output;
 }
 
-// A bad file on the command line is refused before the save is looked at: the save the environment
+// A bad file or scene on the command line is refused before the save is looked at: the save the environment
 // names is not created, and a copy of the game running on it does not hide what is wrong with the file.
 TEST(Program, BadInputFilesAreRefusedBeforeTheSaveIsOpened) {
     testsupport::TempDir dir;
@@ -214,6 +214,7 @@ TEST(Program, BadInputFilesAreRefusedBeforeTheSaveIsOpened) {
         {"--ads " + dir.File("none.json"), "or a readable JSON file"},
         {"--ads " + dir.File("bad.json"), "not valid JSON"},
         {"--ads " + dir.File("typo.json"), "unknown key 'fil'"},
+        {"--scene NoSuchScene", "Unknown scene 'NoSuchScene'"},
     };
     const std::string environment = "KITEDUEL_STORE=" + save;
     for (const auto& c : cases) {

@@ -4,13 +4,20 @@
 
 namespace app {
 
+std::string DesktopAnalytics::QueuePath(const std::string& storePath) {
+    return (std::filesystem::path(storePath).parent_path() / kQueueFile).string();
+}
+
+std::string DesktopAnalytics::EventLogPath(const std::string& storePath) {
+    return (std::filesystem::path(storePath).parent_path() / kEventLogFile).string();
+}
+
 void DesktopAnalytics::ProvideTo(engine::Engine& engine, const std::string& storePath, bool send) {
     services::AnalyticsClient::Options options;
     if (send) options.settings = services::CollectorSettings::FromBuildAndEnvironment();
     if (!storePath.empty()) {
-        const std::filesystem::path folder = std::filesystem::path(storePath).parent_path();
-        options.queuePath = (folder / kQueueFile).string();
-        options.logPath = (folder / kEventLogFile).string();
+        options.queuePath = QueuePath(storePath);
+        options.logPath = EventLogPath(storePath);
     }
     client_ = std::make_unique<services::AnalyticsClient>(std::move(options));
     engine.Provide<services::Analytics>(client_.get());

@@ -13,6 +13,9 @@ class DesktopAnalytics {
 public:
     static constexpr const char* kQueueFile = "analytics-queue.db";
     static constexpr const char* kEventLogFile = "analytics-events.jsonl";
+    // Where those files go for the save at `storePath`.
+    static std::string QueuePath(const std::string& storePath);
+    static std::string EventLogPath(const std::string& storePath);
 
     // `send` false keeps every event local: the autopilot's and replayed plays are nobody's sessions.
     void ProvideTo(engine::Engine& engine, const std::string& storePath, bool send = true);

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
+#include "app/ProtectedFiles.h"
 #include "app/Report.h"
 #include "engine/Audio.h"
 #include "engine/HeadlessRunner.h"
@@ -42,19 +44,10 @@ std::string StorePath(const Options& options) {
 }
 
 Game::Game(const Options& options) : options_(options) {
-    if (!options_.replay.empty()) {
-        // A replay runs as its recording did, on a copy of the save in memory.
-        replay_ = SessionReplay::Load(options_.replay, &sessionError_);
-        if (replay_) {
-            const SessionStart& s = replay_->start();
-            options_.seed = s.seed;
-            options_.ads = s.ads;
-            options_.offline = s.offline;
-            options_.scene = s.scene;
-            options_.width = s.width;
-            options_.height = s.height;
-        }
-    }
+    // Every file the command line names is read and checked before the save, the queue or a network is
+    // opened: a mistake in one must not touch the player's save, nor hide behind another copy's lock.
+    std::optional<services::ads::AdPlan> plan;
+    if (!LoadInputs(&plan)) return;
     if (options_.simulate > 0) {
         options_.headless = true;
         options_.autopilot = true;
@@ -62,6 +55,7 @@ Game::Game(const Options& options) : options_(options) {
     // The balancing run plays on a save of its own unless one is named: never the player's.
     const bool ownStore = replay_ || (options_.simulate > 0 && options_.store.empty());
     const std::string path = ownStore ? "" : StorePath(options_);
+    if (!CheckOutputs(path)) return;
     store_ = path.empty() ? engine::ProgressStore::InMemory() : engine::ProgressStore::OpenExclusive(path);
     // Each copy would serve reads from its own memory and the later writer would win: one copy per save.
     if (!store_) {
@@ -75,8 +69,7 @@ Game::Game(const Options& options) : options_(options) {
     engine_->Provide<engine::ProgressStore>(store_.get());
     device_.SetOffline(options_.offline);
     device_.ProvideTo(*engine_);
-    auto plan = services::ads::AdPlan::FromArgument(options_.ads, &adsError_);
-    ads_ = std::make_unique<DesktopAds>(*engine_, plan.value_or(services::ads::AdPlan()), device_.reachability(), seed);
+    ads_ = std::make_unique<DesktopAds>(*engine_, *plan, device_.reachability(), seed);
     ads_->ProvideTo(*engine_);
     // The queue and event log sit beside a save file; a save in memory keeps them in memory too.
     analytics_.ProvideTo(*engine_, store_->persistent() ? store_->path() : std::string(),
@@ -106,6 +99,60 @@ Game::Game(const Options& options) : options_(options) {
         });
 }
 
+bool Game::LoadInputs(std::optional<services::ads::AdPlan>* plan) {
+    if (!options_.replay.empty()) {
+        // A replay runs as its recording did, on a copy of the save in memory.
+        replay_ = SessionReplay::Load(options_.replay, &inputError_);
+        if (!replay_) return false;
+        const SessionStart& s = replay_->start();
+        options_.seed = s.seed;
+        options_.ads = s.ads;
+        options_.offline = s.offline;
+        options_.scene = s.scene;
+        options_.width = s.width;
+        options_.height = s.height;
+    }
+    *plan = services::ads::AdPlan::FromArgument(options_.ads, &inputError_);
+    if (!*plan) return false;
+    // The scenes are known only to an engine they are registered with: one that runs nothing.
+    engine::Engine known(0);
+    scenes::RegisterScenes(known);
+    const std::string first = options_.scene.empty() ? scenes::kFirstScene : options_.scene;
+    if (!known.HasScene(first)) inputError_ = "Unknown scene " + engine::Log::Quote(first);
+    return inputError_.empty();
+}
+
+// No output may go over the player's files, however its path is spelled: the check comes before the
+// save is opened, and the run is refused rather than the file lost.
+bool Game::CheckOutputs(const std::string& savePath) {
+    namespace fs = std::filesystem;
+    ProtectedFiles kept;
+    kept.AddSave(savePath);
+    // A replay or a simulation plays on a save of its own, and leaves the one named alone all the same.
+    if (options_.store != savePath) kept.AddSave(options_.store);
+    const auto& presets = services::ads::AdPlan::kPresets;
+    if (std::find(presets.begin(), presets.end(), options_.ads) == presets.end()) kept.Add(options_.ads, "the ad plan");
+    if (!options_.replay.empty()) kept.Add(options_.replay, "the replayed session");
+    std::vector<std::pair<const char*, std::string>> outputs;
+    if (!options_.record.empty()) outputs.emplace_back("--record", options_.record);
+    if (!options_.screenshot.empty()) outputs.emplace_back("--screenshot", options_.screenshot);
+    if (!options_.report.empty()) {
+        std::error_code ec;
+        if (fs::exists(options_.report, ec) && !fs::is_directory(options_.report, ec)) {
+            inputError_ = "--report " + options_.report + " is a file: name a folder for the report";
+            return false;
+        }
+        for (const std::string& name : ReportFileNames())
+            outputs.emplace_back("--report", (fs::path(options_.report) / name).string());
+    }
+    for (const auto& [option, file] : outputs)
+        if (const auto hit = kept.Hit(file)) {
+            inputError_ = std::string(option) + " " + file + " would write over " + *hit + ": name another file";
+            return false;
+        }
+    return true;
+}
+
 Game::~Game() {
     engine_.reset();
     analytics_.Shutdown();
@@ -130,21 +177,16 @@ bool Game::OpenWindow() {
 }
 
 int Game::Run() {
-    if (!store_) return 1;
-    if (!adsError_.empty()) {
-        engine::Log::Error(adsError_);
+    if (!inputError_.empty()) {
+        engine::Log::Error(inputError_);
         return 2;
     }
+    if (!store_) return 1;
     if (drawing_ && !OpenWindow()) return 1;
     // Headless runs have no drawing, but the ad overlay still takes the back key and touches.
     engine_->module<services::AdOverlay>();
     if (!SetUpSession()) return 2;
-    const std::string first = options_.scene.empty() ? scenes::kFirstScene : options_.scene;
-    if (!engine_->HasScene(first)) {
-        engine::Log::Error("Unknown scene '" + first + "'");
-        return 2;
-    }
-    engine_->LoadScene(first);
+    engine_->LoadScene(options_.scene.empty() ? scenes::kFirstScene : options_.scene);
     // The load happens at the end of a frame: step one empty frame so the scene is live. Nothing
     // of that frame is shown, so it is not drawn either.
     engine_->SetHeadless(true);
@@ -176,7 +218,9 @@ void Game::Loop() {
         last = start;
         if (Done()) break;
         Frame(delta);
-        const bool lastFrame = engine_->quitRequested() || (options_.frames >= 0 && frame + 1 == options_.frames);
+        // A replay or a balancing run without --frames ends with its last frame, as a quit does.
+        const bool lastFrame =
+            engine_->quitRequested() || (options_.frames >= 0 && frame + 1 == options_.frames) || Done();
         if (window && lastFrame && !options_.screenshot.empty()) {
             screenshotTried_ = true;
             screenshotSaved_ = window->SaveScreenshot(options_.screenshot);
@@ -213,10 +257,6 @@ std::string Game::Pacing::Summary() const {
 }
 
 bool Game::SetUpSession() {
-    if (!sessionError_.empty()) {
-        engine::Log::Error(sessionError_);
-        return false;
-    }
     auto& ui = engine_->module<engine::Ui>();
     if (replay_) ui.SetScreenSize(replay_->start().width, replay_->start().height);
     screen_ = ui.screenSize();
@@ -274,7 +314,10 @@ bool Game::Done() const {
 
 int Game::FinishSession() {
     if (recorder_) {
-        recorder_->Finish(store_->ContentHash());
+        if (!recorder_->Finish(store_->ContentHash(), &sessionError_)) {
+            engine::Log::Error(sessionError_);
+            return 2;
+        }
         engine::Log::Info("Session recorded to " + options_.record + " (" + std::to_string(sessionFrame_) + " frames)");
     }
     if (replay_) {

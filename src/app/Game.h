@@ -30,6 +30,8 @@ public:
     const Autopilot* autopilot() const { return autopilot_.get(); }
 
 private:
+    bool LoadInputs(std::optional<services::ads::AdPlan>* plan);
+    bool CheckOutputs(const std::string& savePath);
     bool OpenWindow();
     void Loop();
     bool SetUpSession();
@@ -56,7 +58,7 @@ private:
     bool drawing_ = false;
     bool screenshotTried_ = false;
     bool screenshotSaved_ = false;
-    std::string adsError_;
+    std::string inputError_;  // a file or value the command line names cannot be used
     // Autopilot, recorded and replayed sessions, the balancing run: all absent in a plain run.
     uint64_t seed_ = 0;
     services::LocalSeconds clockStart_ = 0;  // where a frame clock starts

@@ -81,6 +81,7 @@ struct Economy {
 bool WriteFile(const std::filesystem::path& path, const std::string& text, std::string* error) {
     std::ofstream out(path);
     out << text;
+    out.close();  // the last of the text is written here
     if (!out) *error = "Cannot write " + path.string();
     return bool(out);
 }
@@ -157,6 +158,21 @@ std::vector<LevelFigures> FiguresByLevel(const std::vector<LevelPlay>& plays) {
         out.push_back(f);
     }
     return out;
+}
+
+const std::vector<std::string>& ReportFileNames() {
+    static const std::vector<std::string> kNames{"plays.csv",
+                                                 "levels.csv",
+                                                 "economy.csv",
+                                                 "kites.csv",
+                                                 "report.md",
+                                                 "win_rate.png",
+                                                 "minutes_to_complete.png",
+                                                 "duels_per_minute.png",
+                                                 "coins_per_minute.png",
+                                                 "coins.png",
+                                                 "kites.png"};
+    return kNames;
 }
 
 bool WriteReport(const std::string& dirName, const PlayLog& log, const PilotSkill& skill, const std::string& skillName,

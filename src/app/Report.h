@@ -36,5 +36,7 @@ std::vector<LevelFigures> FiguresByLevel(const std::vector<LevelPlay>& plays);
 // report.md that shows them. False, with *error set, when something could not be written.
 bool WriteReport(const std::string& dir, const PlayLog& log, const PilotSkill& skill, const std::string& skillName,
                  uint64_t seed, std::string* error, const EconomyRates& rates = {});
+// The names of the files WriteReport writes into its folder.
+const std::vector<std::string>& ReportFileNames();
 
 }  // namespace app

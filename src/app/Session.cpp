@@ -1,12 +1,14 @@
 #include "app/Session.h"
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/GameObject.h"
+#include "engine/InputFile.h"
+#include "engine/Log.h"
 #include "engine/ui/Ui.h"
 #include "services/SystemClock.h"
 
@@ -15,6 +17,8 @@ namespace app {
 namespace {
 constexpr const char* kMagic = "kiteduel-session";
 constexpr int kVersion = 1;
+// About four hours of frames; a replay is held in memory whole.
+constexpr std::size_t kLargestSession = 32 * 1024 * 1024;
 // The years --now can start a recording in.
 const services::LocalSeconds kEarliestClock = services::ToLocalSeconds(-999, 1, 1, 0, 0);
 const services::LocalSeconds kLatestClock = services::ToLocalSeconds(9999, 12, 31, 23, 59, 59);
@@ -104,44 +108,60 @@ std::unique_ptr<SessionRecorder> SessionRecorder::Open(const std::string& path, 
                                  {"width", start.width},     {"height", start.height},
                                  {"scene", start.scene},     {"ads", start.ads},
                                  {"offline", start.offline}, {"store", StoreToJson(start.store)}};
+    std::unique_ptr<SessionRecorder> recorder(new SessionRecorder(file, path));
     // Texts in the save that are not UTF-8 are written with replacement marks rather than failing.
-    std::fprintf(file, "%s\n", head.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
-    return std::unique_ptr<SessionRecorder>(new SessionRecorder(file));
+    recorder->Line(
+        std::fprintf(file, "%s\n", head.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str()));
+    return recorder;
 }
 
 SessionRecorder::~SessionRecorder() {
     if (file_) std::fclose(file_);
 }
 
+void SessionRecorder::Line(int written) {
+    if (written < 0 && writeError_ == 0) writeError_ = errno ? errno : EIO;
+}
+
 void SessionRecorder::Event(const engine::InputEvent& e) {
-    std::fprintf(file_, "e %d %ld %.9g %.9g\n", int(e.kind), e.id, double(e.position.x), double(e.position.y));
+    if (!file_) return;  // finished
+    Line(std::fprintf(file_, "e %d %ld %.9g %.9g\n", int(e.kind), e.id, double(e.position.x), double(e.position.y)));
 }
 
 void SessionRecorder::Frame(float delta, const std::optional<glm::ivec2>& screen, const std::optional<bool>& background,
                             uint64_t hash) {
-    if (screen) std::fprintf(file_, "s %d %d\n", screen->x, screen->y);
+    if (!file_) return;
+    if (screen) Line(std::fprintf(file_, "s %d %d\n", screen->x, screen->y));
     // %a prints the time step exactly, so every replay steps the same.
-    std::fprintf(file_, "f %ld %a %016" PRIx64 "\n", frame_++, double(delta), hash);
+    Line(std::fprintf(file_, "f %ld %a %016" PRIx64 "\n", frame_++, double(delta), hash));
     // The window pauses for the background within a frame, after that frame's pause was settled: the
     // replay hands the change in before the next one, where it takes hold alike.
-    if (background) std::fprintf(file_, "b %d\n", *background ? 1 : 0);
+    if (background) Line(std::fprintf(file_, "b %d\n", *background ? 1 : 0));
 }
 
-void SessionRecorder::Finish(uint64_t storeHash) {
-    if (finished_) return;
-    finished_ = true;
-    std::fprintf(file_, "end %ld %016" PRIx64 "\n", frame_, storeHash);
-    std::fflush(file_);
+bool SessionRecorder::Finish(uint64_t storeHash, std::string* error) {
+    if (file_) {
+        Line(std::fprintf(file_, "end %ld %016" PRIx64 "\n", frame_, storeHash));
+        // A buffered line fails only here, or when the file is closed.
+        if (std::fflush(file_) != 0 || std::ferror(file_)) Line(-1);
+        if (std::fclose(file_) != 0) Line(-1);
+        file_ = nullptr;
+    }
+    if (writeError_ != 0)
+        *error = "Cannot write the session file '" + path_ + "': " + std::strerror(writeError_) +
+                 "; the recording is incomplete";
+    return writeError_ == 0;
 }
 
 // ---- Replaying
 
 std::optional<SessionReplay> SessionReplay::Load(const std::string& path, std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
-        *error = "Cannot read the session file '" + path + "'";
+    std::string text, why;
+    if (!engine::InputFile::Read(path, kLargestSession, &text, &why)) {
+        *error = "Cannot read the session file '" + path + "': " + why;
         return std::nullopt;
     }
+    std::istringstream in(std::move(text));
     SessionReplay replay;
     std::string line;
     std::getline(in, line);
@@ -220,7 +240,7 @@ std::optional<SessionReplay> SessionReplay::Load(const std::string& path, std::s
         } else {
             ok = false;
         }
-        if (!ok) return fail("has a bad line " + std::to_string(lineNo) + ": '" + line.substr(0, 80) + "'");
+        if (!ok) return fail("has a bad line " + std::to_string(lineNo) + ": " + engine::Log::Quote(line, 80));
     }
     return replay;
 }

@@ -46,13 +46,16 @@ public:
     void Event(const engine::InputEvent& event);  // during the frame about to be written
     void Frame(float delta, const std::optional<glm::ivec2>& screen, const std::optional<bool>& background,
                uint64_t hash);
-    void Finish(uint64_t storeHash);
+    // Writes the end and closes the file; false, with *error set, when any line of it was not written.
+    bool Finish(uint64_t storeHash, std::string* error);
 
 private:
-    explicit SessionRecorder(std::FILE* file) : file_(file) {}
+    SessionRecorder(std::FILE* file, std::string path) : file_(file), path_(std::move(path)) {}
+    void Line(int written);  // notes the first failed write
     std::FILE* file_;
+    std::string path_;
     long frame_ = 0;
-    bool finished_ = false;
+    int writeError_ = 0;
 };
 
 // A recorded session, read whole.

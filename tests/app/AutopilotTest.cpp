@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -8,6 +9,7 @@
 
 #include "app/Autopilot.h"
 #include "app/Options.h"
+#include "app/Report.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/ui/Ui.h"
 #include "game/ads/AIO_Ads_Manager.h"
@@ -97,6 +99,11 @@ TEST(BalancingReport, WritesFiguresChartsAndAPageThatShowsThemTheSameForTheSameS
         const std::string png = ReadFile(dir.File(std::string("report/") + chart));
         ASSERT_GT(png.size(), 5000u) << "a chart with text on it";
         EXPECT_EQ(png.substr(1, 3), "PNG");
+    }
+    // Every file is one the program keeps from going over the save.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.File("report"))) {
+        const auto& names = ReportFileNames();
+        EXPECT_NE(std::find(names.begin(), names.end(), entry.path().filename().string()), names.end()) << entry.path();
     }
     testsupport::TempDir again;
     Simulate("3 --seed 5", again);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/Options.h"
 #include "support/Program.h"
@@ -19,6 +21,11 @@ namespace {
 
 using testsupport::ProgramCommand;
 using testsupport::RunProgram;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 TEST(Program, HeadlessRunStopsAfterItsFrames) {
     testsupport::TempDir dir;
@@ -131,6 +138,143 @@ TEST(Program, BadValuesExitWithStatusTwoAndSayWhy) {
         EXPECT_NE(output.find(c.says), std::string::npos) << output;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.File("out.jpg")));
+}
+
+// However its path is spelled, no output goes over the save, its journal or the analytics files beside
+// it: the run is refused before the save is opened, and every one of them is left as it was.
+TEST(Program, AnOutputOverTheSaveOrTheAnalyticsFilesIsRefusedAndTheyAreKept) {
+    namespace fs = std::filesystem;
+    testsupport::TempDir dir;
+    const std::string save = dir.File("p.db"), store = " --store " + save;
+    ASSERT_EQ(RunProgram("--headless --frames 10" + store), 0);
+    fs::create_symlink(save, dir.File("link.db"));
+    fs::create_hard_link(save, dir.File("hard.db"));
+    fs::create_symlink(save + "-wal", dir.File("to-journal"));  // points nowhere until the save is open
+    fs::create_directory(dir.File("r"));
+    const std::string kept[] = {save, dir.File("analytics-queue.db"), dir.File("analytics-events.jsonl")};
+    std::vector<std::string> before;
+    for (const std::string& file : kept) before.push_back(ReadFile(file));
+    ASSERT_FALSE(before[0].empty());
+
+    const struct {
+        std::string arguments, says;
+    } cases[] = {
+        {"--record " + save + store, "would write over the save " + save},
+        {"--record " + dir.path().string() + "/./p.db" + store, "the save " + save},
+        {"--record " + dir.File("link.db") + store, "the save " + save},
+        {"--record " + dir.File("hard.db") + store, "the save " + save},
+        {"--record " + dir.File("to-journal") + store, "the save " + save + "-wal"},
+        {"--record " + save + "-shm" + store, "the save " + save + "-shm"},
+        {"--record " + dir.File("analytics-queue.db") + store, "the analytics queue"},
+        {"--autopilot --record " + dir.File("analytics-events.jsonl") + store, "the analytics event log"},
+        {"--screenshot " + dir.path().string() + "/./s.png --store " + dir.File("s.png"), "the save"},
+        {"--simulate 1 --report " + dir.File("r") + " --store " + dir.File("r/plays.csv"), "the save"},
+        {"--simulate 1 --report " + save + store, "is a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::string output;
+        EXPECT_EQ(RunProgram("--headless --frames 3 " + c.arguments, &output), 2);
+        EXPECT_NE(output.find(c.says), std::string::npos) << output;
+        EXPECT_EQ(output.find("ProgressStore: opened"), std::string::npos) << output;
+    }
+    for (size_t i = 0; i < std::size(kept); ++i) EXPECT_EQ(ReadFile(kept[i]), before[i]) << kept[i];
+    EXPECT_FALSE(fs::exists(dir.File("r/plays.csv")));
+}
+
+// A recording whose lines did not all reach the disk is no recording: it says so, with status 2.
+TEST(Program, ARecordingThatCouldNotBeWrittenWholeFailsTheRun) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fill";
+    testsupport::TempDir dir;
+    std::string output;
+    EXPECT_EQ(RunProgram("--headless --frames 30 --record /dev/full --store " + dir.File("p.db"), &output), 2);
+    EXPECT_NE(output.find("Cannot write the session file '/dev/full': No space left on device"), std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("Session recorded"), std::string::npos) << output;
+}
+
+// A bad file or scene on the command line is refused before the save is looked at: the save the environment
+// names is not created, and a copy of the game running on it does not hide what is wrong with the file.
+TEST(Program, BadInputFilesAreRefusedBeforeTheSaveIsOpened) {
+    testsupport::TempDir dir;
+    const std::string save = dir.File("progress.db");
+    std::ofstream(dir.File("junk.session")) << "not a session\n";
+    std::ofstream(dir.File("bad.json")) << "{";
+    std::ofstream(dir.File("typo.json")) << R"({"fil": 1})";
+    std::ofstream(dir.File("solid.session"))
+        << R"({"format":"kiteduel-session","version":1,"seed":1,"clock":0,"width":1920,"height":1080,)"
+        << R"("scene":"","ads":"solid","offline":false,"store":{}})"
+        << "\nf 0 0x0p+0 00\nend 1 0\n";
+    const struct {
+        std::string arguments, says;
+    } cases[] = {
+        {"--replay " + dir.File("none.session"), "Cannot read the session file"},
+        {"--replay " + dir.File("junk.session"), "is not a recorded session"},
+        {"--replay " + dir.File("solid.session"), "not 'solid'"},
+        {"--ads " + dir.File("none.json"), "or a readable JSON file"},
+        {"--ads " + dir.File("bad.json"), "not valid JSON"},
+        {"--ads " + dir.File("typo.json"), "unknown key 'fil'"},
+        {"--scene NoSuchScene", "Unknown scene 'NoSuchScene'"},
+    };
+    const std::string environment = "KITEDUEL_STORE=" + save;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::string output;
+        EXPECT_EQ(RunProgram("--headless --frames 3 " + c.arguments, &output, environment), 2);
+        EXPECT_NE(output.find(c.says), std::string::npos) << output;
+        EXPECT_FALSE(std::filesystem::exists(save)) << output;
+    }
+    BackgroundGame first("--headless --frames 100000000 --store " + save, dir);
+    ASSERT_TRUE(first.WaitFor("ProgressStore: opened")) << first.said();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::string output;
+        EXPECT_EQ(RunProgram("--headless --frames 3 " + c.arguments, &output, environment), 2);
+        EXPECT_NE(output.find(c.says), std::string::npos) << output;
+        EXPECT_EQ(output.find("already running"), std::string::npos) << output;
+    }
+}
+
+// What cannot be a plan or a session: a FIFO (which hung the game), a folder, a file far too large, a plan
+// nested deep enough to overflow the stack when its error showed it. One line each, and status 2.
+TEST(Program, InputsThatAreNoFilesOrTooLargeOrTooDeepAreRefused) {
+    testsupport::TempDir dir;
+    ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    std::ofstream(dir.File("big.json"));
+    std::filesystem::resize_file(dir.File("big.json"), 5 * 1024 * 1024);
+    std::ofstream(dir.File("big.session"));
+    std::filesystem::resize_file(dir.File("big.session"), 40 * 1024 * 1024);
+    std::ofstream(dir.File("deep.json")) << R"({"fill": )" << std::string(100000, '[') << std::string(100000, ']')
+                                         << "}";
+    const struct {
+        std::string arguments, says;
+    } cases[] = {
+        {"--ads " + dir.File("fifo"), "(not a regular file)"},
+        {"--replay " + dir.File("fifo"), "not a regular file"},
+        {"--ads " + dir.path().string(), "(not a regular file)"},
+        {"--ads " + dir.File("big.json"), "(larger than 4 MB)"},
+        {"--replay " + dir.File("big.session"), "larger than 32 MB"},
+        {"--ads " + dir.File("deep.json"), "nested deeper than 8 levels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::string output;
+        // Under a time limit: a game that waits on the FIFO fails its case instead of stalling the tests.
+        EXPECT_EQ(RunProgram("--headless --frames 3 --store :memory: " + c.arguments, &output, "timeout 30"), 2);
+        EXPECT_NE(output.find(c.says), std::string::npos) << output;
+    }
+}
+
+// A replay without --frames ends with its recording's last frame: that is the one its screenshot shows.
+TEST(Program, AReplaysScreenshotIsItsLastFrame) {
+    testsupport::TempDir dir;
+    const std::string session = dir.File("play.session"), png = dir.File("last.png");
+    std::string output;
+    ASSERT_EQ(RunProgram("--headless --frames 20 --record " + session + " --store " + dir.File("p.db"), &output), 0)
+        << output;
+    ASSERT_EQ(RunProgram("--replay " + session + " --screenshot " + png, &output), 0) << output;
+    EXPECT_NE(output.find("Replay matched its recording: 21 frames"), std::string::npos) << output;
+    EXPECT_EQ(ReadFile(png).substr(1, 3), "PNG");
 }
 
 TEST(Options, ParsesEveryOption) {

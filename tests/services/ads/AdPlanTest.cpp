@@ -79,6 +79,30 @@ TEST(AdPlan, MistakesInAPlanAreRefusedWithWhereTheyAre) {
     }
 }
 
+// A plan deeper than a plan can be, or a huge value in it, is refused in one short line: showing the
+// whole value once cost a level of the stack per level of it.
+TEST(AdPlan, DeepOrHugePlansAreRefusedInAShortLine) {
+    const std::string deepArrays = R"({"fill": )" + std::string(200000, '[') + std::string(200000, ']') + "}";
+    std::string deepObjects;
+    for (int i = 0; i < 100000; ++i) deepObjects += R"({"a":)";  // not closed: refused before the end
+    const std::string deepValue = R"({"fill": [[[[[[1]]]]]]})";  // within the depth, but no chance
+    const std::string hugeValue = R"({"currency": ")" + std::string(100000, 'x') + R"("})";
+    const std::string hugePlan = "{" + std::string(5 * 1024 * 1024, ' ') + "}";
+    const struct {
+        const std::string& json;
+        const char* says;
+    } cases[] = {
+        {deepArrays, "nested deeper than"}, {deepObjects, "nested deeper than"}, {deepValue, "plan.fill: bad value"},
+        {hugeValue, "(100002 bytes)"},      {hugePlan, "larger than 4 MB"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(AdPlan::FromJson(c.json, &error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_LT(error.size(), 120u) << error;
+    }
+}
+
 TEST(AdPlan, ArgumentIsAPresetOrAFile) {
     testsupport::TempDir dir;
     const std::string path = dir.File("plan.json");

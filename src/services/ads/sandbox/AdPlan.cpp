@@ -1,14 +1,20 @@
 #include "services/ads/sandbox/AdPlan.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/InputFile.h"
+#include "engine/Log.h"
 
 namespace services::ads {
 
 namespace {
 using nlohmann::json;
+
+// A plan is a few hundred bytes, four levels deep at most (plan.networks.admob.banner.latency): a file
+// far beyond that is a mistake, and a deep one would cost a level of the stack per level when shown.
+constexpr std::size_t kLargestPlan = 4 * 1024 * 1024;
+constexpr int kDeepestPlan = 8;
 
 constexpr std::array<AdFormat, 6> kFormats{AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::RewardedInterstitial,
                                            AdFormat::AppOpen,      AdFormat::Banner,   AdFormat::NativeOverlay};
@@ -29,6 +35,23 @@ bool IsKnob(const std::string& key) {
 }
 
 bool IsInitKnob(const std::string& key) { return key == "init_latency" || key == "init_fails"; }
+
+// A refused value as an error line shows it: the start of its JSON, quoted.
+std::string Shown(const json& v) { return engine::Log::Quote(v.dump(-1, ' ', false, json::error_handler_t::replace)); }
+
+// The JSON of a plan, or a discarded value when it is not JSON or nests deeper than a plan can.
+json ParseShallow(const std::string& text, bool* tooDeep) {
+    *tooDeep = false;
+    // A level too deep is dropped as it opens, so the tree never holds it.
+    return json::parse(
+        text,
+        [tooDeep](int depth, json::parse_event_t event, json&) {
+            const bool opens = event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
+            if (opens && depth >= kDeepestPlan) *tooDeep = true;
+            return !*tooDeep;
+        },
+        false);
+}
 
 bool Fail(std::string* error, const std::string& where, const std::string& what) {
     *error = where + ": " + what;
@@ -90,7 +113,7 @@ bool ApplyInit(const std::string& key, const json& v, InitPlan* init) {
 bool ApplyLevel(const json& level, const std::string& where, FormatPlan* plan, InitPlan* init, std::string* error) {
     for (const auto& [key, v] : level.items()) {
         const bool ok = IsKnob(key) ? ApplyKnob(key, v, plan) : !IsInitKnob(key) || !init || ApplyInit(key, v, init);
-        if (!ok) return Fail(error, where + "." + key, "bad value " + v.dump());
+        if (!ok) return Fail(error, where + "." + key, "bad value " + Shown(v));
     }
     return true;
 }
@@ -101,7 +124,7 @@ bool CheckKeys(const json& level, const std::string& where, bool top, bool netwo
         const bool format = FormatFromLabel(key).has_value();
         const bool known = IsKnob(key) || (IsInitKnob(key) && (top || network)) || (format && (top || network)) ||
                            (top && (key == "networks" || key == "base"));
-        if (!known) return Fail(error, where, "unknown key '" + key + "'");
+        if (!known) return Fail(error, where, "unknown key " + engine::Log::Quote(key));
         if (format && !CheckKeys(v, where + "." + key, false, false, error)) return false;
     }
     return true;
@@ -130,23 +153,27 @@ std::optional<AdPlan> AdPlan::Preset(std::string_view name) {
 
 std::optional<AdPlan> AdPlan::FromArgument(const std::string& presetOrPath, std::string* error) {
     if (auto preset = Preset(presetOrPath)) return preset;
-    std::ifstream in(presetOrPath);
-    if (!in) {
-        *error = "--ads needs a preset (test, ready, empty, flaky) or a readable JSON file, not '" + presetOrPath + "'";
+    std::string text, why;
+    if (!engine::InputFile::Read(presetOrPath, kLargestPlan, &text, &why)) {
+        *error = "--ads needs a preset (test, ready, empty, flaky) or a readable JSON file, not '" + presetOrPath +
+                 "' (" + why + ")";
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto plan = FromJson(text.str(), error);
+    auto plan = FromJson(text, error);
     if (!plan) *error = "--ads " + presetOrPath + ": " + *error;
     if (plan) plan->name_ = presetOrPath;
     return plan;
 }
 
 std::optional<AdPlan> AdPlan::FromJson(const std::string& text, std::string* error) {
-    const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        *error = "not valid JSON";
+    if (text.size() > kLargestPlan) {
+        *error = "larger than " + std::to_string(kLargestPlan / (1024 * 1024)) + " MB";
+        return std::nullopt;
+    }
+    bool tooDeep = false;
+    const json root = ParseShallow(text, &tooDeep);
+    if (tooDeep || root.is_discarded()) {
+        *error = tooDeep ? "nested deeper than " + std::to_string(kDeepestPlan) + " levels" : "not valid JSON";
         return std::nullopt;
     }
     if (!CheckKeys(root, "plan", true, false, error)) return std::nullopt;
@@ -154,7 +181,7 @@ std::optional<AdPlan> AdPlan::FromJson(const std::string& text, std::string* err
     if (!networks.is_object()) return Fail(error, "plan.networks", "must be an object"), std::nullopt;
     for (const auto& [name, level] : networks.items()) {
         if (std::find(kNetworks.begin(), kNetworks.end(), name) == kNetworks.end())
-            return Fail(error, "plan.networks", "unknown network '" + name + "'"), std::nullopt;
+            return Fail(error, "plan.networks", "unknown network " + engine::Log::Quote(name)), std::nullopt;
         if (!CheckKeys(level, "plan.networks." + name, false, true, error)) return std::nullopt;
     }
 
@@ -164,7 +191,7 @@ std::optional<AdPlan> AdPlan::FromJson(const std::string& text, std::string* err
     if (root.contains("base")) {
         const json& b = root["base"];
         const char* preset = b.is_string() ? PresetJson(b.get<std::string>()) : nullptr;
-        if (!preset) return Fail(error, "plan.base", "unknown preset " + b.dump()), std::nullopt;
+        if (!preset) return Fail(error, "plan.base", "unknown preset " + Shown(b)), std::nullopt;
         ApplyLevel(json::parse(preset), "base", &base, &init, error);
     }
     if (!ApplyLevel(root, "plan", &base, &init, error)) return std::nullopt;

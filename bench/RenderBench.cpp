@@ -16,7 +16,7 @@
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/UiRenderer.h"
-#include "game/flight/Follow_Kite.h"
+#include "game/flight/FollowKite.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -150,7 +150,7 @@ void SceneFrames(benchmark::State& state, const char* scene, BeforeFrame beforeF
 // frame is one with the view held (the moving view has a benchmark of its own).
 void BM_WholeFrameKiteFly(benchmark::State& state) {
     SceneFrames(state, "Kite_Fly", [](engine::Engine& engine) {
-        if (auto* follow = engine::FindCamera(engine)->gameObject().GetComponent<game::Follow_Kite>())
+        if (auto* follow = engine::FindCamera(engine)->gameObject().GetComponent<game::FollowKite>())
             follow->SetEnabled(false);
     });
 }

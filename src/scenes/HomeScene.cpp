@@ -18,9 +18,9 @@
 #include "game/ads/AD_Function_Call.h"
 #include "game/frontend/FortuneWheelManager.h"
 #include "game/frontend/HomeScreen.h"
-#include "game/frontend/Key_Shortcuts.h"
-#include "game/frontend/Kite_Tether.h"
-#include "game/frontend/Prize_Celebration.h"
+#include "game/frontend/KeyShortcuts.h"
+#include "game/frontend/KiteTether.h"
+#include "game/frontend/PrizeCelebration.h"
 #include "game/frontend/ShareApp_Rate_MoreGame.h"
 #include "game/frontend/Welcome_Bonus_FREE.h"
 #include "scenes/AdObjects.h"
@@ -108,7 +108,7 @@ void AddBackdrop(Scene& scene) {
         line->material = engine::Material::WithShader("Sprites/Default");
         line->startWidth = line->endWidth = 0.04f;
         line->startColor = line->endColor = {0.15f, 0.1f, 0.2f, 0.9f};
-        auto* tether = string.AddComponent<game::Kite_Tether>();
+        auto* tether = string.AddComponent<game::KiteTether>();
         tether->Kite = &kite;
         tether->Line = line;
         tether->Ground = {flyer.at.x * 0.4f, -14.0f, flyer.at.z - 4.0f};
@@ -435,7 +435,7 @@ void AddWheel(Scene& scene, HomeParts& parts) {
     engine::ParticleSystem& burst = AddBurst(scene, "Wheel_Burst", &panel, {-300.0f, -290.0f});
     burst.burstCount = 120;
     wheel->Coin_Particle = &burst;
-    auto* party = panel.AddComponent<game::Prize_Celebration>();
+    auto* party = panel.AddComponent<game::PrizeCelebration>();
     party->Wheel = wheel;
     engine::Text& callout = AddText(scene, "Wheel_Prize_Callout", &panel,
                                     {{0.5f, 0.5f}, {-300.0f, 50.0f}, {680.0f, 120.0f}}, "", 84.0f, ui::kGold);
@@ -472,7 +472,7 @@ void AddKeys(Scene& scene) {
         {Key::Right, "Kite_Next_Button"},      {Key::D, "Kite_Next_Button"},
         {Key::Escape, "Garage_Home_Button"},   {Key::Enter, "Play_Button"},
     };
-    auto* keys = scene.CreateObject("Menu_Keys").AddComponent<game::Key_Shortcuts>();
+    auto* keys = scene.CreateObject("Menu_Keys").AddComponent<game::KeyShortcuts>();
     for (const auto& k : kKeys) keys->Shortcuts.push_back({k.key, ui::ButtonNamed(scene, k.button)});
 }
 

@@ -11,12 +11,12 @@
 #include "engine/Engine.h"
 #include "engine/Renderer.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/frontend/Key_Shortcuts.h"
+#include "game/frontend/KeyShortcuts.h"
 #include "game/frontend/ShareApp_Rate_MoreGame.h"
 #include "game/frontend/Sound_Manager.h"
 #include "game/level/PlayArea.h"
-#include "game/level/Scenery_Tint.h"
-#include "game/level/Target_Count.h"
+#include "game/level/SceneryTint.h"
+#include "game/level/TargetCount.h"
 #include "scenes/AdObjects.h"
 #include "scenes/AnalyticsSender.h"
 #include "scenes/SoundPlayer.h"
@@ -115,7 +115,7 @@ void AddScenery(engine::Scene& scene, const KiteFlyObjects& flight, game::PlayAr
     AddRooftops(scene, flight);
     const glm::vec4 wallTints[kEnvironments] = {
         {0.75f, 0.6f, 0.55f, 1.0f}, {0.7f, 0.8f, 0.65f, 1.0f}, {0.9f, 0.75f, 0.55f, 1.0f}};
-    auto* tint = flight.world->AddComponent<game::Scenery_Tint>();
+    auto* tint = flight.world->AddComponent<game::SceneryTint>();
     for (int n = 1; n <= kEnvironments; ++n) {
         engine::GameObject& envi = Environment(scene, flight.world, n, wallTints[n - 1], tint->Scenery);
         // The scene shows the first; the level start shows the stored one instead.
@@ -211,7 +211,7 @@ void AddHud(engine::Scene& scene, engine::GameObject& canvas, game::PlayArea& ar
     fill.fillAmount = 0.0f;
     area.Target_FillBar = &fill;
     ui::Picture(scene, &hud, "Target_Star", "ui/star.png", {{0.5f, 0.0f}, {318.0f, 150.0f}, {88.0f, 88.0f}});
-    auto* count = hud.AddComponent<game::Target_Count>();
+    auto* count = hud.AddComponent<game::TargetCount>();
     count->Area = &area;
     count->Count_TXT = &ui::Label(scene, &hud, "Target_Count_TXT", "0 / 1",
                                   {{0.5f, 0.0f}, {-385.0f, 150.0f}, {150.0f, 64.0f}}, 50.0f, ui::kGold);
@@ -306,7 +306,7 @@ void AddPanelKeys(engine::Scene& scene) {
         {Key::Enter, "LevelUP_Next"},
         {Key::Enter, "GameOver_Restart"},
     };
-    auto* keys = scene.CreateObject("Panel_Keys").AddComponent<game::Key_Shortcuts>();
+    auto* keys = scene.CreateObject("Panel_Keys").AddComponent<game::KeyShortcuts>();
     for (const auto& k : kKeys) keys->Shortcuts.push_back({k.key, ui::ButtonNamed(scene, k.button)});
 }
 

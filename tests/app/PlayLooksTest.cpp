@@ -23,7 +23,7 @@
 #include "engine/render/UiRenderer.h"
 #include "engine/ui/Widget.h"
 #include "game/common/StoreKeys.h"
-#include "game/flight/Follow_Kite.h"
+#include "game/flight/FollowKite.h"
 #include "game/flight/Kite_Fly.h"
 #include "game/level/PlayArea.h"
 #include "scenes/Scenes.h"
@@ -172,7 +172,7 @@ TEST(PlayLooks, EverySkyAndATurnedCameraAtEveryShape) {
             if (sky != 0) continue;
             dayBright = bright, dayWarm = warm;
             // The kite carried far out to the left and up: the camera turns after it as far as it may.
-            auto* follow = play.engine.Find("Main Camera")->GetComponent<game::Follow_Kite>();
+            auto* follow = play.engine.Find("Main Camera")->GetComponent<game::FollowKite>();
             play.engine.Find("Player_Kite")->transform().SetPosition({-55.0f, 30.0f, -2.0f});
             engine::HeadlessRunner(play.engine).Frames(3 * 60);
             play.Save("turned");
@@ -192,7 +192,7 @@ TEST(PlayLooks, SceneryHasNoEdgeWhereverTheCameraLooks) {
         if (!play.ok) GTEST_SKIP() << "no offscreen window";
         engine::HeadlessRunner(play.engine).Frames(2);
         engine::GameObject* camera = play.engine.Find("Main Camera");
-        auto* follow = camera->GetComponent<game::Follow_Kite>();
+        auto* follow = camera->GetComponent<game::FollowKite>();
         follow->SetEnabled(false);
         play.engine.renderSettings().skybox = engine::Material::Make("Green", "", {0.0f, 1.0f, 0.0f, 1.0f});
         const float fov = camera->GetComponent<engine::Camera>()->fieldOfView;

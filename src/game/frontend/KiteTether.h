@@ -8,7 +8,7 @@
 namespace game {
 
 // Keeps a string drawn from a fixed point on the ground to a kite that drifts about (menu scenery).
-class Kite_Tether : public engine::Component {
+class KiteTether : public engine::Component {
 public:
     engine::Ref<engine::GameObject> Kite;
     engine::Ref<engine::LineRenderer> Line;

@@ -20,7 +20,7 @@ struct FlightView;
 // Every pull and let-out lifts an unsteered kite a little, so without this it would climb out of view.
 // Within its limits it also brings the nearest rival into view beside the kite, and turns so that the
 // kite never lies under a HUD element (`Keep_Clear`).
-class Follow_Kite : public engine::Component {
+class FollowKite : public engine::Component {
 public:
     engine::Ref<engine::GameObject> Kite;
     glm::vec2 rest{0.0f, 15.0f};    // resting aim: degrees to the right, degrees up

@@ -1,4 +1,4 @@
-#include "game/level/Target_Count.h"
+#include "game/level/TargetCount.h"
 
 #include <string>
 
@@ -7,7 +7,7 @@
 
 namespace game {
 
-void Target_Count::Update() {
+void TargetCount::Update() {
     const PlayArea* area = Area.get();
     engine::Text* text = Count_TXT.get();
     if (!area || !text) return;

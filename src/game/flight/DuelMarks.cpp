@@ -1,4 +1,4 @@
-#include "game/flight/Duel_Marks.h"
+#include "game/flight/DuelMarks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,11 +33,11 @@ void Place(engine::Image* mark, std::optional<glm::vec2> at, float size) {
 void Hide(engine::Image* mark) { Place(mark, std::nullopt, 0.0f); }
 }  // namespace
 
-void Duel_Marks::Start() {
+void DuelMarks::Start() {
     StartRoutine(AfterEveryMove([this] { Mark(); }));
 }
 
-void Duel_Marks::Mark() {
+void DuelMarks::Mark() {
     const Detect_Patch* duel = Duel.get();
     const bool on = duel && Kite_Fly::Kite_Patch == 1.0f;
     if (engine::Image* look = Patch_Look.get()) look->color = on ? lit : dimmed;

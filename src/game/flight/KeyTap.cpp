@@ -1,11 +1,11 @@
-#include "game/flight/Key_Tap.h"
+#include "game/flight/KeyTap.h"
 
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 
 namespace game {
 
-void Key_Tap::Update() {
+void KeyTap::Update() {
     // Paused, the button sits under the pause panel where no finger reaches it; neither does the key.
     if (engine().time().timeScale() == 0.0f) return;
     if (engine().input().GetKeyDown(key))

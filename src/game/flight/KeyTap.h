@@ -10,7 +10,7 @@ class Button;
 namespace game {
 
 // Lets a key do what a tap on a button does (Space on the patch button, for desktop players).
-class Key_Tap : public engine::Component {
+class KeyTap : public engine::Component {
 public:
     engine::Ref<engine::Button> button;
     engine::Key key = engine::Key::Space;

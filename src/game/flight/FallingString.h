@@ -15,7 +15,7 @@ namespace game {
 // One half of a cut string, drawn on the line renderer of its own object: an end tied to an object
 // (an anchor, a kite) stays with it, a loose end falls and slows in the air; it fades and is gone
 // after `life` seconds.
-class Falling_String : public engine::Component {
+class FallingString : public engine::Component {
 public:
     engine::Ref<engine::GameObject> Tied_A;  // unset: end A hangs loose
     engine::Ref<engine::GameObject> Tied_B;

@@ -1,15 +1,15 @@
-#include "game/level/Scenery_Tint.h"
+#include "game/level/SceneryTint.h"
 
 #include "engine/Engine.h"
 
 namespace game {
 
-void Scenery_Tint::Start() {
+void SceneryTint::Start() {
     own_.clear();
     for (const engine::MaterialRef& m : Scenery) own_.push_back(m ? m->color : glm::vec4(1.0f));
 }
 
-void Scenery_Tint::Update() {
+void SceneryTint::Update() {
     // The level start picks the sky; it may come after this component's start.
     const engine::MaterialRef& sky = engine().renderSettings().skybox;
     const std::string now = sky ? sky->texture : std::string();

@@ -3,17 +3,17 @@
 #include "engine/Engine.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Renderer.h"
-#include "game/flight/Far_Kite_Size.h"
+#include "game/flight/FarKiteSize.h"
 
 namespace game {
 namespace {
 
-TEST(Far_Kite_Size, AFarKiteIsDrawnBiggerUpToItsLimit) {
+TEST(FarKiteSize, AFarKiteIsDrawnBiggerUpToItsLimit) {
     engine::Engine engine;
     engine::GameObject& cam = engine.scene().CreateObject("Cam");
     engine::GameObject& kite = engine.scene().CreateObject("Kite");
     auto* shape = kite.AddComponent<engine::Renderer>();
-    auto* far = kite.AddComponent<Far_Kite_Size>();
+    auto* far = kite.AddComponent<FarKiteSize>();
     far->Viewer = &cam;
     engine::HeadlessRunner run(engine);
     struct Case {

@@ -18,7 +18,7 @@ class AI_Kite;
 
 // Points at every rival the player cannot see: an arrow at the edge of the view, turned towards the
 // rival, with its distance from the player's kite in metres. Nearest rivals take the first arrows.
-class Rival_Arrows : public engine::Component {
+class RivalArrows : public engine::Component {
 public:
     struct Pointer {
         engine::Ref<engine::GameObject> root;  // a widget placed where the arrow stands

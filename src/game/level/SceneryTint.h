@@ -10,7 +10,7 @@ namespace game {
 
 // Lights the scenery for the sky the level shows: each sky picture has a tint that multiplies the
 // scenery materials' own colours (an evening warmer, a dusk darker and bluer).
-class Scenery_Tint : public engine::Component {
+class SceneryTint : public engine::Component {
 public:
     struct Tint {
         std::string sky;  // the sky picture

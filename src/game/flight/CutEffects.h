@@ -18,16 +18,16 @@ namespace game {
 
 class AI_Kite;
 class Detect_Patch;
-class Follow_Kite;
+class FollowKite;
 class PlayArea;
 
 // The moment of a cut. A rival cut: its string snaps in two halves that fall, a burst where the
 // strings met, a "CUT!" call-out with the level's count, a short nudge of the view and a snap.
 // The player's own kite cut: its string snaps too, the screen flashes red under a call-out of its
 // own, the view shakes harder and a low sound goes. Shows only; the duel decides everything.
-class Cut_Effects : public engine::Component {
+class CutEffects : public engine::Component {
 public:
-    engine::Ref<Follow_Kite> View;
+    engine::Ref<FollowKite> View;
     engine::Ref<Detect_Patch> Duel;
     engine::Ref<engine::GameObject> Player_Kite;
     engine::Ref<engine::GameObject> Player_Anchor;

@@ -17,7 +17,7 @@ class Detect_Patch;
 // Makes the duel readable: while it runs, the point where the strings cross and the rival are marked,
 // a ring round the patch button empties over the duel's time and the taps so far show against the
 // taps needed. The button looks lit during a duel and dimmed outside it.
-class Duel_Marks : public engine::Component {
+class DuelMarks : public engine::Component {
 public:
     engine::Ref<engine::GameObject> Cam;
     engine::Ref<Detect_Patch> Duel;

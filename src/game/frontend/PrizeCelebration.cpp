@@ -1,4 +1,4 @@
-#include "game/frontend/Prize_Celebration.h"
+#include "game/frontend/PrizeCelebration.h"
 
 #include <cmath>
 #include <string>
@@ -16,13 +16,13 @@ constexpr float kSectorDegrees = 360.0f / float(FortuneWheelManager::kSectors);
 constexpr float kPulse = 0.35f;  // how much larger the lit prize swells at first
 }  // namespace
 
-engine::Text* Prize_Celebration::Label(int sector) const {
+engine::Text* PrizeCelebration::Label(int sector) const {
     const FortuneWheelManager* wheel = Wheel.get();
     if (!wheel || sector < 0 || sector >= FortuneWheelManager::kSectors) return nullptr;
     return wheel->Prize_Labels[size_t(sector)].get();
 }
 
-void Prize_Celebration::Update() {
+void PrizeCelebration::Update() {
     FortuneWheelManager* wheel = Wheel.get();
     if (!wheel) return;
     const bool spinning = wheel->spinning();
@@ -37,7 +37,7 @@ void Prize_Celebration::Update() {
     }
 }
 
-void Prize_Celebration::Celebrate(FortuneWheelManager& wheel) {
+void PrizeCelebration::Celebrate(FortuneWheelManager& wheel) {
     // Sector s sits 45 × s degrees clockwise of the top at rest; the wheel turns anticlockwise-positive.
     const int turns = int(std::lround(wheel.wheelAngle() / kSectorDegrees));
     lit_ = ((turns % FortuneWheelManager::kSectors) + FortuneWheelManager::kSectors) % FortuneWheelManager::kSectors;
@@ -51,7 +51,7 @@ void Prize_Celebration::Celebrate(FortuneWheelManager& wheel) {
     ++celebrations_;
 }
 
-void Prize_Celebration::Unlight() {
+void PrizeCelebration::Unlight() {
     if (engine::Text* label = Label(lit_)) {
         label->color = ownColour_;
         label->transform().SetLocalScale(glm::vec3(1.0f));
@@ -61,7 +61,7 @@ void Prize_Celebration::Unlight() {
     if (engine::GameObject* callout = Callout.get()) callout->SetActive(false);
 }
 
-void Prize_Celebration::OnDisable() {
+void PrizeCelebration::OnDisable() {
     Unlight();
     wasSpinning_ = false;
 }

@@ -3,15 +3,15 @@
 #include "engine/Engine.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Material.h"
-#include "game/level/Scenery_Tint.h"
+#include "game/level/SceneryTint.h"
 
 namespace game {
 namespace {
 
-class Scenery_TintTest : public ::testing::Test {
+class SceneryTintTest : public ::testing::Test {
 protected:
-    Scenery_TintTest() {
-        tint = engine.scene().CreateObject("World").AddComponent<Scenery_Tint>();
+    SceneryTintTest() {
+        tint = engine.scene().CreateObject("World").AddComponent<SceneryTint>();
         tint->Scenery = {roof, wall, nullptr};
         tint->Tints = {{"day.png", glm::vec4(1.0f)}, {"dusk.png", {0.5f, 0.5f, 1.0f, 1.0f}}};
     }
@@ -23,12 +23,12 @@ protected:
     engine::HeadlessRunner run{engine};
     engine::MaterialRef roof = engine::Material::Make("Roof", "roof.png", {0.8f, 0.6f, 0.4f, 1.0f});
     engine::MaterialRef wall = engine::Material::Make("Wall", "roof.png", {1.0f, 1.0f, 1.0f, 0.5f});
-    Scenery_Tint* tint = nullptr;
+    SceneryTint* tint = nullptr;
 };
 
 // The sky may be set after the tint has started, changed back and forth, or be one without a tint:
 // each time the scenery wears its own colours times the sky's tint, never a tint on top of a tint.
-TEST_F(Scenery_TintTest, SceneryWearsItsOwnColoursTimesTheSkysTint) {
+TEST_F(SceneryTintTest, SceneryWearsItsOwnColoursTimesTheSkysTint) {
     run.Frames(1);
     struct Case {
         const char* sky;

@@ -1,4 +1,4 @@
-#include "game/flight/Falling_String.h"
+#include "game/flight/FallingString.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>
@@ -14,13 +14,13 @@ constexpr float kDrag = 1.5f;     // share of its speed a loose end loses a seco
 constexpr float kFadeFor = 0.6f;  // seconds at the end of its life in which it fades out
 }  // namespace
 
-void Falling_String::Start() {
+void FallingString::Start() {
     length_ = glm::distance(a, b);
     if (auto* line = gameObject().GetComponent<engine::LineRenderer>()) colour_ = line->startColor;
     engine().Destroy(&gameObject(), life);
 }
 
-void Falling_String::Update() {
+void FallingString::Update() {
     auto* line = gameObject().GetComponent<engine::LineRenderer>();
     const float dt = engine().time().deltaTime();
     if (!line || dt <= 0.0f) return;

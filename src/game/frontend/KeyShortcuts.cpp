@@ -1,4 +1,4 @@
-#include "game/frontend/Key_Shortcuts.h"
+#include "game/frontend/KeyShortcuts.h"
 
 #include <set>
 
@@ -7,7 +7,7 @@
 
 namespace game {
 
-void Key_Shortcuts::Update() {
+void KeyShortcuts::Update() {
     const engine::Input& input = engine().input();
     wasShown_.resize(Shortcuts.size(), false);
     // Choose first, then click: a click opens and closes the very panels the choice is read from.

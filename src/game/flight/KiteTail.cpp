@@ -1,4 +1,4 @@
-#include "game/flight/Kite_Tail.h"
+#include "game/flight/KiteTail.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,7 @@ constexpr float kShapeHeight = 3.0f;  // the kite size the knot length is given 
 constexpr float kDamping = 0.9f;      // share of its speed a knot keeps each frame (air drag)
 }  // namespace
 
-void Kite_Tail::Start() {
+void KiteTail::Start() {
     const auto* shape = gameObject().GetComponent<engine::Renderer>();
     const engine::MaterialRef m = shape ? shape->material() : nullptr;
     const auto look =
@@ -36,13 +36,13 @@ void Kite_Tail::Start() {
     }
 }
 
-glm::vec3 Kite_Tail::Tip() const {
+glm::vec3 KiteTail::Tip() const {
     const auto* shape = gameObject().GetComponent<engine::Renderer>();
     if (!shape) return transform().position();
     return glm::vec3(shape->DrawMatrix() * glm::vec4(0.0f, -shape->size.y * 0.5f, 0.0f, 1.0f));
 }
 
-void Kite_Tail::Update() {
+void KiteTail::Update() {
     const float dt = engine().time().deltaTime();
     if (nodes_.empty() || dt <= 0.0f) return;
     time_ += dt;

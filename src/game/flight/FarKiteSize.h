@@ -11,7 +11,7 @@ namespace game {
 // Draws a far kite a little bigger than it is, so that a kite let out to the end of its string
 // still reads as a kite and not as a speck: up to `growFrom` away it keeps its own size, beyond
 // that it grows with the distance, up to `maxGrow` times. Only the drawing changes.
-class Far_Kite_Size : public engine::Component {
+class FarKiteSize : public engine::Component {
 public:
     engine::Ref<engine::GameObject> Viewer;  // the camera
     float size = 3.0f;                       // world units, as drawn near

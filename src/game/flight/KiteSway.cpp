@@ -1,4 +1,4 @@
-#include "game/flight/Kite_Sway.h"
+#include "game/flight/KiteSway.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 
 namespace game {
 
-bool Kite_Sway::cut() const {
+bool KiteSway::cut() const {
     // The sway sits on the kite or on its body beneath it.
     for (const engine::GameObject* o = &gameObject(); o; o = o->parent()) {
         if (const auto* ai = o->GetComponent<AI_Kite>()) return ai->Cut_AIKite == 1;
@@ -23,14 +23,14 @@ bool Kite_Sway::cut() const {
     return false;
 }
 
-void Kite_Sway::Start() {
+void KiteSway::Start() {
     const glm::vec3 at = transform().position();
     last_ = at;
     // Kites that start in different places do not rock in step (and the game's random draws stay as they are).
     phase_ = std::fmod(std::abs(at.x * 12.9898f + at.y * 78.233f + at.z * 37.719f), 6.2832f);
 }
 
-void Kite_Sway::Update() {
+void KiteSway::Update() {
     auto* shape = gameObject().GetComponent<engine::Renderer>();
     const float dt = engine().time().deltaTime();
     if (!shape || dt <= 0.0f) return;

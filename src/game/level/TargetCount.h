@@ -11,7 +11,7 @@ namespace game {
 class PlayArea;
 
 // The level's target as numbers beside its bar: kites cut so far, a slash, kites asked for ("1 / 3").
-class Target_Count : public engine::Component {
+class TargetCount : public engine::Component {
 public:
     engine::Ref<PlayArea> Area;
     engine::Ref<engine::Text> Count_TXT;

@@ -1,4 +1,4 @@
-#include "game/flight/Cut_Effects.h"
+#include "game/flight/CutEffects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,9 +15,9 @@
 #include "game/common/Callout.h"
 #include "game/flight/AI_Kite.h"
 #include "game/flight/Detect_Patch.h"
-#include "game/flight/Falling_String.h"
+#include "game/flight/FallingString.h"
 #include "game/flight/FlightView.h"
-#include "game/flight/Follow_Kite.h"
+#include "game/flight/FollowKite.h"
 #include "game/flight/Kite_Fly.h"
 #include "game/level/PlayArea.h"
 
@@ -33,11 +33,11 @@ glm::vec3 At(const engine::GameObject* o) { return o ? o->transform().position()
 
 }  // namespace
 
-void Cut_Effects::Start() {
+void CutEffects::Start() {
     StartRoutine(AfterEveryMove([this] { Watch(); }));
 }
 
-void Cut_Effects::Watch() {
+void CutEffects::Watch() {
     std::erase_if(seen_, [](const engine::Ref<AI_Kite>& r) { return !r; });
     std::vector<AI_Kite*> fresh;
     for (AI_Kite* ai : engine().ComponentsOf<AI_Kite>()) {
@@ -58,7 +58,7 @@ void Cut_Effects::Watch() {
     Animate();
 }
 
-void Cut_Effects::RivalCut(const AI_Kite& rival) {
+void CutEffects::RivalCut(const AI_Kite& rival) {
     ++cutsShown_;
     engine::GameObject* anchor = rival.StartPOS.get();
     const glm::vec3 meet =
@@ -74,11 +74,11 @@ void Cut_Effects::RivalCut(const AI_Kite& rival) {
             std::to_string(long(PlayArea::Cut_Kites)) + (target > 0.0f ? " / " + std::to_string(long(target)) : "");
     }
     cutAge_ = 0.0f;
-    if (Follow_Kite* view = View.get()) view->Nudge(kCutNudge, kCutNudgeSeconds);
+    if (FollowKite* view = View.get()) view->Nudge(kCutNudge, kCutNudgeSeconds);
     if (engine::AudioSource* snap = Snap_Sound.get()) snap->Play();
 }
 
-void Cut_Effects::PlayerCut() {
+void CutEffects::PlayerCut() {
     lossShown_ = true;
     engine::GameObject* anchor = Player_Anchor.get();
     engine::GameObject* kite = Player_Kite.get();
@@ -93,11 +93,11 @@ void Cut_Effects::PlayerCut() {
     Burst(meet, {1.0f, 0.25f, 0.2f, 1.0f});
     lossAge_ = 0.0f;
     cutAge_ = 1e9f;  // the loss has the screen to itself
-    if (Follow_Kite* view = View.get()) view->Nudge(kLossNudge, kLossNudgeSeconds);
+    if (FollowKite* view = View.get()) view->Nudge(kLossNudge, kLossNudgeSeconds);
     if (engine::AudioSource* sound = Loss_Sound.get()) sound->Play();
 }
 
-void Cut_Effects::Snap(engine::GameObject* anchor, glm::vec3 at, engine::GameObject* kite, glm::vec4 colour) {
+void CutEffects::Snap(engine::GameObject* anchor, glm::vec3 at, engine::GameObject* kite, glm::vec4 colour) {
     const glm::vec3 ends[2][2] = {{At(anchor), at}, {at, At(kite)}};
     for (int half = 0; half < 2; ++half) {
         engine::GameObject& o = engine().scene().CreateObject("Cut_String");
@@ -106,7 +106,7 @@ void Cut_Effects::Snap(engine::GameObject* anchor, glm::vec3 at, engine::GameObj
         line->startColor = line->endColor = colour;
         line->SetPosition(0, ends[half][0]);
         line->SetPosition(1, ends[half][1]);
-        auto* fall = o.AddComponent<Falling_String>();
+        auto* fall = o.AddComponent<FallingString>();
         fall->a = ends[half][0];
         fall->b = ends[half][1];
         // The anchor keeps its half; the other half goes with the kite.
@@ -114,7 +114,7 @@ void Cut_Effects::Snap(engine::GameObject* anchor, glm::vec3 at, engine::GameObj
     }
 }
 
-void Cut_Effects::Burst(glm::vec3 at, glm::vec4 colour) {
+void CutEffects::Burst(glm::vec3 at, glm::vec4 colour) {
     engine::GameObject& o = engine().scene().CreateObject("Cut_Burst");
     o.transform().SetPosition(at);
     auto* burst = o.AddComponent<engine::ParticleSystem>();
@@ -129,7 +129,7 @@ void Cut_Effects::Burst(glm::vec3 at, glm::vec4 colour) {
     engine().Destroy(&o, kBurstSeconds);
 }
 
-void Cut_Effects::Animate() {
+void CutEffects::Animate() {
     const float dt = engine().time().deltaTime();
     cutAge_ += dt;
     lossAge_ += dt;

@@ -16,7 +16,7 @@ class FortuneWheelManager;
 // The wheel's prize, celebrated when the wheel stops (beside the wheel's own burst and sound): the
 // prize on the sector under the pointer lights up and pulses, and a call-out pops up with the prize.
 // Shows only; the wheel decides and pays.
-class Prize_Celebration : public engine::Component {
+class PrizeCelebration : public engine::Component {
 public:
     engine::Ref<FortuneWheelManager> Wheel;
     engine::Ref<engine::GameObject> Callout;

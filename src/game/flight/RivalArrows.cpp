@@ -1,4 +1,4 @@
-#include "game/flight/Rival_Arrows.h"
+#include "game/flight/RivalArrows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,11 +54,11 @@ glm::vec2 Apart(glm::vec2 at, const std::vector<glm::vec2>& placed, float gap, g
 constexpr float kArrowGap = 100.0f;  // canvas units between two arrows' middles
 }  // namespace
 
-void Rival_Arrows::Start() {
+void RivalArrows::Start() {
     StartRoutine(AfterEveryMove([this] { Place(); }));
 }
 
-void Rival_Arrows::Place() {
+void RivalArrows::Place() {
     targets_.assign(Pointers.size(), nullptr);
     engine::GameObject* cam = Cam.get();
     engine::GameObject* player = Player.get();
@@ -93,7 +93,7 @@ void Rival_Arrows::Place() {
         if (engine::GameObject* root = Pointers[i].root.get()) root->SetActive(false);
 }
 
-void Rival_Arrows::Show(const Pointer& p, glm::vec2 at, glm::vec2 towards, float metres) {
+void RivalArrows::Show(const Pointer& p, glm::vec2 at, glm::vec2 towards, float metres) {
     engine::GameObject* root = p.root.get();
     if (!root) return;
     root->SetActive(true);

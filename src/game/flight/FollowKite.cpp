@@ -1,4 +1,4 @@
-#include "game/flight/Follow_Kite.h"
+#include "game/flight/FollowKite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,29 +41,29 @@ float ShiftInto(float offset, float lo, float hi, float keepLo, float keepHi) {
 }
 }  // namespace
 
-glm::vec2 Follow_Kite::Wanted(glm::vec2 aim, glm::vec2 kite) const {
+glm::vec2 FollowKite::Wanted(glm::vec2 aim, glm::vec2 kite) const {
     // Once the kite is back inside the band around the resting aim, so is the camera.
     glm::vec2 wanted{std::abs(kite.x - rest.x) <= band.x ? rest.x : WantedAlong(aim.x, kite.x, band.x),
                      kite.y <= rest.y + band.y ? rest.y : WantedAlong(aim.y, kite.y, band.y)};
     return Limited(wanted);
 }
 
-glm::vec2 Follow_Kite::Limited(glm::vec2 aim) const {
+glm::vec2 FollowKite::Limited(glm::vec2 aim) const {
     // The ground and the other fliers are below: the camera never looks lower than it rests.
     return {std::clamp(aim.x, rest.x - reach.x, rest.x + reach.x), std::clamp(aim.y, rest.y, rest.y + reach.y)};
 }
 
-void Follow_Kite::Nudge(float degrees, float seconds) {
+void FollowKite::Nudge(float degrees, float seconds) {
     nudge_ = degrees;
     nudgeLength_ = nudgeLeft_ = std::max(seconds, 1e-3f);
 }
 
-void Follow_Kite::Start() {
+void FollowKite::Start() {
     aim_ = rest;
     Apply();
 }
 
-void Follow_Kite::Update() {
+void FollowKite::Update() {
     const float dt = engine().time().deltaTime();
     nudgeLeft_ = std::max(0.0f, nudgeLeft_ - dt);
     engine::GameObject* kite = Kite.get();
@@ -81,7 +81,7 @@ void Follow_Kite::Update() {
 }
 
 // Turns as little as brings the nearest rival inside the view, as far as the kite stays well inside it.
-glm::vec2 Follow_Kite::WithRival(glm::vec2 wanted, glm::vec2 kite, const FlightView& view) const {
+glm::vec2 FollowKite::WithRival(glm::vec2 wanted, glm::vec2 kite, const FlightView& view) const {
     const AI_Kite* rival = NearestRival(engine(), Kite->transform().position());
     if (!rival) return wanted;
     const glm::vec2 seen = SeenFrom(transform().position(), rival->transform().position());
@@ -102,7 +102,7 @@ glm::vec2 Follow_Kite::WithRival(glm::vec2 wanted, glm::vec2 kite, const FlightV
 
 // The camera turns the kite out from under a HUD element the shortest way its limits allow, holds
 // that while the kite is near it, and eases back once the kite is well clear.
-void Follow_Kite::KeepKiteClear(const FlightView& view, glm::vec2 base) {
+void FollowKite::KeepKiteClear(const FlightView& view, glm::vec2 base) {
     if (Keep_Clear.empty()) return;
     const std::optional<engine::Rect> box = KiteCanvasBox(view, *Kite);
     if (!box) return;
@@ -144,7 +144,7 @@ void Follow_Kite::KeepKiteClear(const FlightView& view, glm::vec2 base) {
     clear_ = {Approach(clear_.x, 0.0f, step), Approach(clear_.y, 0.0f, step)};
 }
 
-void Follow_Kite::Apply() {
+void FollowKite::Apply() {
     glm::vec2 look = aim_;
     if (nudgeLeft_ > 0.0f) {
         const float t = float(engine().time().time());

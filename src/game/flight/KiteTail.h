@@ -15,7 +15,7 @@ namespace game {
 
 // A paper tail hanging from the bottom tip of a kite whose picture has one, swinging after the kite
 // as it moves. Sits beside the kite's renderer; kites whose picture is not listed fly without.
-class Kite_Tail : public engine::Component {
+class KiteTail : public engine::Component {
 public:
     struct Look {
         std::string texture;  // the kite picture that carries a tail

@@ -1,4 +1,4 @@
-#include "game/flight/Far_Kite_Size.h"
+#include "game/flight/FarKiteSize.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>
@@ -8,12 +8,12 @@
 
 namespace game {
 
-float Far_Kite_Size::SizeAt(float distance) const {
+float FarKiteSize::SizeAt(float distance) const {
     if (growFrom <= 0.0f) return size;
     return size * std::clamp(distance / growFrom, 1.0f, std::max(1.0f, maxGrow));
 }
 
-void Far_Kite_Size::Update() {
+void FarKiteSize::Update() {
     engine::GameObject* viewer = Viewer.get();
     auto* shape = gameObject().GetComponent<engine::Renderer>();
     if (viewer == nullptr || shape == nullptr) return;

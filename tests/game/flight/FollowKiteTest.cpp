@@ -2,14 +2,14 @@
 
 #include "engine/Engine.h"
 #include "engine/HeadlessRunner.h"
-#include "game/flight/Follow_Kite.h"
+#include "game/flight/FollowKite.h"
 
 namespace game {
 namespace {
 
 // Resting 15 degrees up, a band of 32 x 18 degrees, turning at most 60 to a side and 60 up.
-TEST(Follow_Kite, TurnsOnlyAsFarAsTheKiteLeavesTheBand) {
-    Follow_Kite follow;
+TEST(FollowKite, TurnsOnlyAsFarAsTheKiteLeavesTheBand) {
+    FollowKite follow;
     follow.rest = {0.0f, 15.0f};
     follow.band = {32.0f, 18.0f};
     follow.reach = {60.0f, 60.0f};
@@ -34,13 +34,13 @@ TEST(Follow_Kite, TurnsOnlyAsFarAsTheKiteLeavesTheBand) {
     }
 }
 
-TEST(Follow_Kite, TurnsTheCameraTowardsAHighKiteAtItsRate) {
+TEST(FollowKite, TurnsTheCameraTowardsAHighKiteAtItsRate) {
     engine::Engine engine;
     engine::Scene& scene = engine.scene();
     engine::GameObject& cam = scene.CreateObject("Cam");
     engine::GameObject& kite = scene.CreateObject("Kite");
     kite.transform().SetPosition({10.0f, 100.0f, 10.0f});
-    auto* follow = cam.AddComponent<Follow_Kite>();
+    auto* follow = cam.AddComponent<FollowKite>();
     follow->Kite = &kite;
     engine::HeadlessRunner run(engine);
     run.Frames(30);

@@ -7,7 +7,7 @@ namespace game {
 
 // Makes a kite look alive without moving it: its drawn shape sways in the wind and leans into its
 // motion; once cut it tumbles. Only the drawing turns (the renderer's `drawEuler`), never the kite.
-class Kite_Sway : public engine::Component {
+class KiteSway : public engine::Component {
 public:
     float swayDegrees = 7.0f;   // the wind's rocking, either way
     float swaySeconds = 2.3f;   // one rock there and back

@@ -11,7 +11,7 @@ namespace game {
 // Keyboard access to the menus: a key pressed this frame clicks the first button listed for it that
 // is on screen, if it is usable. List dialog buttons before those of the panels beneath them. A button
 // that came on screen in this very frame (opened by the same key press) waits for the next press.
-class Key_Shortcuts : public engine::Component {
+class KeyShortcuts : public engine::Component {
 public:
     struct Shortcut {
         engine::Key key = engine::Key::Enter;

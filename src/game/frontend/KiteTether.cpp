@@ -1,10 +1,10 @@
-#include "game/frontend/Kite_Tether.h"
+#include "game/frontend/KiteTether.h"
 
 #include "engine/GameObject.h"
 
 namespace game {
 
-void Kite_Tether::Update() {
+void KiteTether::Update() {
     auto* kite = Kite.get();
     auto* line = Line.get();
     if (kite == nullptr || line == nullptr) return;

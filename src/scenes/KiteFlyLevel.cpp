@@ -218,7 +218,7 @@ void AddHud(engine::Scene& scene, engine::GameObject& canvas, game::PlayArea& ar
 }
 
 void AddPausePanel(engine::Scene& scene, engine::GameObject& canvas, game::PlayArea& area) {
-    engine::GameObject& layer = ui::Layer(scene, "Pause_Can", ui::kShade, false, &canvas);
+    engine::GameObject& layer = ui::Layer(scene, &canvas, "Pause_Can", ui::kShade, false);
     engine::GameObject& box = PanelBox(scene, layer, "Pause_Box", {860.0f, 760.0f}, "PAUSED", ui::kGold);
 
     ui::Picture(scene, &box, "Volume_Icon", "ui/icon_sound.png", {{0.5f, 0.0f}, {-300.0f, 260.0f}, {96.0f, 96.0f}});
@@ -248,7 +248,7 @@ void AddPausePanel(engine::Scene& scene, engine::GameObject& canvas, game::PlayA
 }
 
 void AddGameOverPanel(engine::Scene& scene, engine::GameObject& canvas, game::PlayArea& area) {
-    engine::GameObject& layer = ui::Layer(scene, "GameOver_Can", ui::kShade, false, &canvas);
+    engine::GameObject& layer = ui::Layer(scene, &canvas, "GameOver_Can", ui::kShade, false);
     engine::GameObject& box = PanelBox(scene, layer, "GameOver_Box", {900.0f, 640.0f}, "GAME OVER", kTitleRed);
     ui::Label(scene, &box, "GameOver_Text", "Your kite was cut!", {{0.5f, 0.0f}, {0.0f, 195.0f}, {800.0f, 70.0f}},
               52.0f);
@@ -263,7 +263,7 @@ void AddGameOverPanel(engine::Scene& scene, engine::GameObject& canvas, game::Pl
 }
 
 void AddLevelCompletePanel(engine::Scene& scene, engine::GameObject& canvas, game::PlayArea& area) {
-    engine::GameObject& layer = ui::Layer(scene, "LevelUP_Can", ui::kShade, false, &canvas);
+    engine::GameObject& layer = ui::Layer(scene, &canvas, "LevelUP_Can", ui::kShade, false);
     engine::GameObject& box = PanelBox(scene, layer, "LevelUP_Box", {940.0f, 720.0f}, "LEVEL COMPLETE!", ui::kGold);
     Stars(scene, box, "LevelUP_Star", 3, 270.0f, 140.0f);
     ui::Picture(scene, &box, "LevelUP_Coin", "ui/coin.png", {{0.5f, 0.0f}, {-330.0f, 440.0f}, {84.0f, 84.0f}});
@@ -275,7 +275,7 @@ void AddLevelCompletePanel(engine::Scene& scene, engine::GameObject& canvas, gam
 }
 
 void AddRateDialog(engine::Scene& scene, engine::GameObject& canvas, game::PlayArea& area) {
-    engine::GameObject& layer = ui::Layer(scene, "Rate_Dialog", ui::kShade, false, &canvas);
+    engine::GameObject& layer = ui::Layer(scene, &canvas, "Rate_Dialog", ui::kShade, false);
     auto* store = layer.AddComponent<game::ShareApp_Rate_MoreGame>();
     // It opens over the level-complete panel: as big, so none of that panel's title shows round its edge.
     // A second layer of the (slightly see-through) panel under it, so the panel beneath does not show through.

@@ -3,13 +3,13 @@
 
 #include <memory>
 
-#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
+#include "engine/Time.h"
 #include "engine/Window.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/KeptFrame.h"
 #include "engine/render/SceneRenderer.h"
@@ -133,11 +133,11 @@ void SceneFrames(benchmark::State& state, const char* scene, BeforeFrame beforeF
     if (!game.ok) return state.SkipWithError("no offscreen window");
     if (!game.engine->HasScene(scene)) return state.SkipWithError("no such scene");
     game.engine->LoadScene(scene);
-    for (int i = 0; i < 120; ++i) game.engine->Step(engine::HeadlessRunner::kFrameTime);
+    for (int i = 0; i < 120; ++i) game.engine->Step(engine::kHeadlessFrameTime);
     double redrawn = 0.0;
     for (auto _ : state) {
         beforeFrame(*game.engine);
-        game.engine->Step(engine::HeadlessRunner::kFrameTime);
+        game.engine->Step(engine::kHeadlessFrameTime);
         game.window->Present();
         game.Finish();
         redrawn += game.engine->module<engine::KeptFrame>().redrawnShare();

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Audio.h"
-#include "engine/AudioSource.h"
 #include "engine/Engine.h"
-#include "engine/Renderer.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Renderer.h"
 #include "game/frontend/KeyShortcuts.h"
 #include "game/frontend/ShareApp_Rate_MoreGame.h"
 #include "game/frontend/Sound_Manager.h"

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "engine/AudioSource.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/LineRenderer.h"
-#include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/common/Callout.h"

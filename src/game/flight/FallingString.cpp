@@ -5,7 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/LineRenderer.h"
+#include "engine/render/LineRenderer.h"
 
 namespace game {
 

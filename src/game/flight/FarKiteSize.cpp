@@ -4,7 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/GameObject.h"
-#include "engine/Renderer.h"
+#include "engine/render/Renderer.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Renderer.h"
+#include "engine/render/Renderer.h"
 #include "game/flight/AI_Kite.h"
 #include "game/flight/Kite_Fly.h"
 #include "game/level/PlayArea.h"

@@ -6,9 +6,9 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/LineRenderer.h"
-#include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Renderer.h"
 
 namespace game {
 

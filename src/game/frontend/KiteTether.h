@@ -2,8 +2,8 @@
 #include <glm/vec3.hpp>
 
 #include "engine/Component.h"
-#include "engine/LineRenderer.h"
 #include "engine/Object.h"
+#include "engine/render/LineRenderer.h"
 
 namespace game {
 

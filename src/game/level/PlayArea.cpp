@@ -4,10 +4,10 @@
 #include <climits>
 #include <string>
 
-#include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
+#include "engine/audio/Audio.h"
 #include "game/ads/ADS_GoogleMobileAdsController.h"
 #include "game/ads/AIO_Ads_Manager.h"
 #include "game/analytics/GameAnalytics_INIT_Script.h"

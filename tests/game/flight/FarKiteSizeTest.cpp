@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Renderer.h"
+#include "engine/render/Renderer.h"
 #include "game/flight/FarKiteSize.h"
+#include "support/HeadlessRunner.h"
 
 namespace game {
 namespace {
@@ -15,7 +15,7 @@ TEST(FarKiteSize, AFarKiteIsDrawnBiggerUpToItsLimit) {
     auto* shape = kite.AddComponent<engine::Renderer>();
     auto* far = kite.AddComponent<FarKiteSize>();
     far->Viewer = &cam;
-    engine::HeadlessRunner run(engine);
+    testsupport::HeadlessRunner run(engine);
     struct Case {
         float distance, drawn;
     } cases[] = {{5.0f, 3.0f}, {40.0f, 3.0f}, {60.0f, 4.5f}, {80.0f, 6.0f}, {500.0f, 6.0f}};

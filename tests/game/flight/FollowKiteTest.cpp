@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
-#include "engine/HeadlessRunner.h"
 #include "game/flight/FollowKite.h"
+#include "support/HeadlessRunner.h"
 
 namespace game {
 namespace {
@@ -42,7 +42,7 @@ TEST(FollowKite, TurnsTheCameraTowardsAHighKiteAtItsRate) {
     kite.transform().SetPosition({10.0f, 100.0f, 10.0f});
     auto* follow = cam.AddComponent<FollowKite>();
     follow->Kite = &kite;
-    engine::HeadlessRunner run(engine);
+    testsupport::HeadlessRunner run(engine);
     run.Frames(30);
     EXPECT_NEAR(follow->aim().y, 45.0f, 0.5f) << "60 degrees a second for half a second";
     EXPECT_NEAR(follow->aim().x, 45.0f - follow->band.x, 0.5f) << "just far enough to bring it into the band";

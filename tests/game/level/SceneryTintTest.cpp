@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Material.h"
+#include "engine/render/Material.h"
 #include "game/level/SceneryTint.h"
+#include "support/HeadlessRunner.h"
 
 namespace game {
 namespace {
@@ -20,7 +20,7 @@ protected:
         run.Frames(1);
     }
     engine::Engine engine{1};
-    engine::HeadlessRunner run{engine};
+    testsupport::HeadlessRunner run{engine};
     engine::MaterialRef roof = engine::Material::Make("Roof", "roof.png", {0.8f, 0.6f, 0.4f, 1.0f});
     engine::MaterialRef wall = engine::Material::Make("Wall", "roof.png", {1.0f, 1.0f, 1.0f, 0.5f});
     SceneryTint* tint = nullptr;

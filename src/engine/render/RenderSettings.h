@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Material.h"
+#include "engine/render/Material.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/ParticleSystem.h"
+#include "engine/render/ParticleSystem.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/Component.h"
-#include "engine/Material.h"
+#include "engine/render/Material.h"
 
 namespace engine {
 

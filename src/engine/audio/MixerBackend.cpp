@@ -1,4 +1,4 @@
-#include "engine/MixerBackend.h"
+#include "engine/audio/MixerBackend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

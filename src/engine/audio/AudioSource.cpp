@@ -1,9 +1,9 @@
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 
 #include <algorithm>
 
-#include "engine/Audio.h"
 #include "engine/Engine.h"
+#include "engine/audio/Audio.h"
 
 namespace engine {
 

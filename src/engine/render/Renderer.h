@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/Material.h"
 #include "engine/Transform.h"
+#include "engine/render/Material.h"
 
 namespace engine {
 

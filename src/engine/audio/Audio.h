@@ -3,8 +3,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/AudioClip.h"
 #include "engine/Engine.h"
+#include "engine/audio/AudioClip.h"
 
 namespace engine {
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <string>
 
-#include "engine/AudioSource.h"
 #include "engine/GameObject.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/MixerBackend.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/MixerBackend.h"
+#include "support/HeadlessRunner.h"
 
 namespace engine {
 namespace {
@@ -107,7 +107,7 @@ TEST_F(MixerBackendTest, AudioSourcesPlayThroughIt) {
     auto backend = MixerBackend::Open();
     ASSERT_NE(backend, nullptr);
     engine.module<Audio>().UseBackend(std::move(backend));
-    HeadlessRunner run(engine);
+    testsupport::HeadlessRunner run(engine);
     auto* source = engine.scene().CreateObject("Sound").AddComponent<AudioSource>();
     source->clip = engine.module<Audio>().Clip("sound/tap.wav");
     ASSERT_GT(source->clip->length, 0.05f);

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Audio.h"
+#include "engine/audio/Audio.h"
 
 struct Mix_Chunk;
 

@@ -87,6 +87,8 @@ private:
     void TakeOutcome(bool lost);
     int PayForCutKites(int minPerKite, int maxPerKite);
     static void ShowEarned(const engine::Ref<engine::Text>& label, int earned);
+    void ShowResult(const engine::Ref<engine::GameObject>& panel, const engine::Ref<engine::Text>& earnedLabel,
+                    int minPerKite, int maxPerKite, void (PlayArea::*sound)());
     void AdvanceLevel();
     void ShowVibrationIcons(bool on);
     void SetMasterVolumeFromSetting();

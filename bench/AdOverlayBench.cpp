@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "engine/Engine.h"
-#include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
+#include "engine/Time.h"
 #include "engine/Window.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/TextCache.h"
@@ -55,7 +55,7 @@ public:
         });
     }
     void Frame() {
-        engine_.Step(engine::HeadlessRunner::kFrameTime);
+        engine_.Step(engine::kHeadlessFrameTime);
         window_->Present();
         // Reading a pixel back makes the renderer finish the frame.
         Uint32 pixel = 0;

@@ -5,7 +5,6 @@
 
 #include "app/DesktopAds.h"
 #include "engine/Engine.h"
-#include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
 #include "game/ads/AIO_Ads_Manager.h"
@@ -13,6 +12,7 @@
 #include "scenes/AnalyticsSender.h"
 #include "services/Analytics.h"
 #include "services/desktop/DesktopReachability.h"
+#include "support/HeadlessRunner.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ struct EmptyNetworks {
     services::DesktopReachability reach;
     std::optional<app::DesktopAds> networks;  // the four sandbox networks
     std::unique_ptr<engine::Engine> engine;   // goes first: the ads it holds are freed while the sandbox is there
-    std::optional<engine::HeadlessRunner> run;
+    std::optional<testsupport::HeadlessRunner> run;
 };
 
 // One whole interstitial request with every network unready: the waterfall's synchronous steps, their
@@ -64,7 +64,7 @@ void BM_InterstitialRequestAllUnready(benchmark::State& state) {
     for (auto _ : state) {
         manager.AIO_Show_INS();
         state.PauseTiming();
-        ads.engine->Step(engine::HeadlessRunner::kFrameTime);
+        ads.engine->Step(engine::kHeadlessFrameTime);
         state.ResumeTiming();
     }
 }
@@ -78,7 +78,7 @@ void BM_FrameWithInterstitialRequest(benchmark::State& state) {
     const bool request = state.range(0) != 0;
     for (auto _ : state) {
         if (request) manager.AIO_Show_INS();
-        ads.engine->Step(engine::HeadlessRunner::kFrameTime);
+        ads.engine->Step(engine::kHeadlessFrameTime);
     }
 }
 BENCHMARK(BM_FrameWithInterstitialRequest)->Arg(0)->Arg(1);

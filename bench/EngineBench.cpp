@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
+#include "support/HeadlessRunner.h"
 
 namespace {
 
@@ -18,10 +18,10 @@ struct Idle : engine::Component {
 // One whole frame with 1000 idle components: the floor every scene pays.
 void BM_FrameOf1000IdleComponents(benchmark::State& state) {
     engine::Engine engine;
-    engine::HeadlessRunner run(engine);
+    testsupport::HeadlessRunner run(engine);
     for (int i = 0; i < 1000; ++i) engine.scene().CreateObject("Idle").AddComponent<Idle>();
     run.Frames(1);
-    for (auto _ : state) engine.Step(engine::HeadlessRunner::kFrameTime);
+    for (auto _ : state) engine.Step(engine::kHeadlessFrameTime);
 }
 BENCHMARK(BM_FrameOf1000IdleComponents);
 
@@ -34,7 +34,7 @@ struct Waiter : engine::Component {
 // 10,000 routines that all wake every frame: one frame resumes each of them once.
 void BM_Resume10000Routines(benchmark::State& state) {
     engine::Engine engine;
-    engine::HeadlessRunner run(engine);
+    testsupport::HeadlessRunner run(engine);
     for (int i = 0; i < 100; ++i) {
         auto* w = engine.scene().CreateObject("Waiter").AddComponent<Waiter>();
         for (int r = 0; r < 100; ++r) w->StartRoutine(w->Loop());

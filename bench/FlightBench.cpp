@@ -4,13 +4,13 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
 #include "game/common/StoreKeys.h"
 #include "game/flight/AI_Kite.h"
 #include "game/flight/AI_Spawing.h"
 #include "scenes/Scenes.h"
+#include "support/HeadlessRunner.h"
 
 namespace {
 
@@ -44,13 +44,13 @@ void BM_PlaySceneFrame(benchmark::State& state) {
     store->SetInt(game::keys::kLevelNo, 40);
     engine.Provide<engine::ProgressStore>(store.get());
     scenes::RegisterScenes(engine);
-    engine::HeadlessRunner run(engine);
+    testsupport::HeadlessRunner run(engine);
     engine.LoadScene("Kite_Fly");
     run.Frames(2);  // loaded at the end of the first frame, started in the second
     const int wanted = int(state.range(0));
     if (wanted > 0) AddSlots(engine, wanted - Opponents(engine));
     run.Frames(2 * 60);  // every kite out and flying
-    for (auto _ : state) engine.Step(engine::HeadlessRunner::kFrameTime);
+    for (auto _ : state) engine.Step(engine::kHeadlessFrameTime);
     state.counters["opponents"] = Opponents(engine);
     engine::Log::SetQuiet(false);
 }

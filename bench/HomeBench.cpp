@@ -3,11 +3,11 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
 #include "game/common/StoreKeys.h"
 #include "scenes/Scenes.h"
+#include "support/HeadlessRunner.h"
 
 namespace {
 
@@ -22,10 +22,10 @@ void BM_HomeFrameWithStoredDay(benchmark::State& state) {
                      megabytes == 0 ? std::string("Someday") : std::string(megabytes << 20, 'M'));
     engine.Provide<engine::ProgressStore>(store.get());
     scenes::RegisterScenes(engine);
-    engine::HeadlessRunner run(engine);
+    testsupport::HeadlessRunner run(engine);
     engine.LoadScene("Home");
     run.Frames(3);
-    for (auto _ : state) engine.Step(engine::HeadlessRunner::kFrameTime);
+    for (auto _ : state) engine.Step(engine::kHeadlessFrameTime);
     engine::Log::SetQuiet(false);
 }
 BENCHMARK(BM_HomeFrameWithStoredDay)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);

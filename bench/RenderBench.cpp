@@ -3,20 +3,20 @@
 
 #include <memory>
 
-#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
+#include "engine/Time.h"
 #include "engine/Window.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/KeptFrame.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/UiRenderer.h"
-#include "game/flight/Follow_Kite.h"
+#include "game/flight/FollowKite.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -133,11 +133,11 @@ void SceneFrames(benchmark::State& state, const char* scene, BeforeFrame beforeF
     if (!game.ok) return state.SkipWithError("no offscreen window");
     if (!game.engine->HasScene(scene)) return state.SkipWithError("no such scene");
     game.engine->LoadScene(scene);
-    for (int i = 0; i < 120; ++i) game.engine->Step(engine::HeadlessRunner::kFrameTime);
+    for (int i = 0; i < 120; ++i) game.engine->Step(engine::kHeadlessFrameTime);
     double redrawn = 0.0;
     for (auto _ : state) {
         beforeFrame(*game.engine);
-        game.engine->Step(engine::HeadlessRunner::kFrameTime);
+        game.engine->Step(engine::kHeadlessFrameTime);
         game.window->Present();
         game.Finish();
         redrawn += game.engine->module<engine::KeptFrame>().redrawnShare();
@@ -150,7 +150,7 @@ void SceneFrames(benchmark::State& state, const char* scene, BeforeFrame beforeF
 // frame is one with the view held (the moving view has a benchmark of its own).
 void BM_WholeFrameKiteFly(benchmark::State& state) {
     SceneFrames(state, "Kite_Fly", [](engine::Engine& engine) {
-        if (auto* follow = engine::FindCamera(engine)->gameObject().GetComponent<game::Follow_Kite>())
+        if (auto* follow = engine::FindCamera(engine)->gameObject().GetComponent<game::FollowKite>())
             follow->SetEnabled(false);
     });
 }

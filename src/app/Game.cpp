@@ -10,11 +10,11 @@
 
 #include "app/ProtectedFiles.h"
 #include "app/Report.h"
-#include "engine/Audio.h"
-#include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
-#include "engine/MixerBackend.h"
+#include "engine/Time.h"
 #include "engine/Window.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/MixerBackend.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
@@ -209,11 +209,11 @@ void Game::Loop() {
     uint64_t last = SDL_GetPerformanceCounter();
     for (long frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
         const uint64_t start = SDL_GetPerformanceCounter();
-        float delta = engine::HeadlessRunner::kFrameTime;
+        float delta = engine::kHeadlessFrameTime;
         if (!fixedStep) {
             delta = float(double(start - last) / double(SDL_GetPerformanceFrequency()));
             // A long stall (a dragged window) must not fling the kite: cap one frame's time.
-            if (frame == 0 || delta > 0.1f) delta = frame == 0 ? engine::HeadlessRunner::kFrameTime : 0.1f;
+            if (frame == 0 || delta > 0.1f) delta = frame == 0 ? engine::kHeadlessFrameTime : 0.1f;
         }
         last = start;
         if (Done()) break;

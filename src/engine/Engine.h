@@ -13,10 +13,10 @@
 #include "engine/Input.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Random.h"
-#include "engine/RenderSettings.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/render/RenderSettings.h"
 
 namespace engine {
 

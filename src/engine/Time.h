@@ -2,6 +2,9 @@
 
 namespace engine {
 
+// The frame time of headless runs and tests, so that they step the same game time on every machine.
+inline constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+
 // Frame time and the time scale. One per engine; pause lives here and nowhere else.
 class Time {
 public:

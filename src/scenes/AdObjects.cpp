@@ -34,8 +34,8 @@ constexpr Promotion kPromotions[] = {
 GameObject& AddNotice(Scene& scene, GameObject& root, const std::string& name, const std::string& title,
                       const std::string& message) {
     GameObject* body = nullptr;
-    GameObject& dialog = AddDialog(scene, name, &root, {760.0f, 420.0f}, title, &body);
-    AddText(scene, name + "_Message", body, {{0.5f, 0.5f}, {0.0f, 30.0f}, {680.0f, 160.0f}}, message, 44.0f);
+    GameObject& dialog = Dialog(scene, &root, name, {760.0f, 420.0f}, title, &body);
+    ui::Label(scene, body, name + "_Message", message, ui::Hang({0.5f, 0.5f}, {0.0f, 30.0f}, {680.0f, 160.0f}), 44.0f);
     return dialog;
 }
 
@@ -44,15 +44,19 @@ void AddPromotions(Scene& scene, GameObject& root, game::AIO_Ads_Manager& ads) {
     for (const Promotion& p : kPromotions) {
         const std::string name = "Promotion_Panel_" + std::to_string(++number);
         GameObject* body = nullptr;
-        GameObject& panel = AddDialog(scene, name, &root, {1000.0f, 640.0f}, p.title, &body);
-        AddImage(scene, name + "_Picture", body, {{0.5f, 0.5f}, {-250.0f, 10.0f}, {260.0f, 260.0f}}, p.picture);
-        AddText(scene, name + "_Message", body, {{0.5f, 0.5f}, {150.0f, 10.0f}, {520.0f, 200.0f}}, p.message, 42.0f);
-        AddButton(scene, name + "_Play", body, {{0.5f, 1.0f}, {0.0f, -40.0f}, {400.0f, 110.0f}}, "ui/button.png",
-                  kGreen, "GET IT", "", On(&ads, [](game::AIO_Ads_Manager& a) { a.BT_ADS_CLIK(); }));
-        AddButton(scene, name + "_Close", body, {{1.0f, 0.0f}, {-20.0f, 20.0f}, {90.0f, 90.0f}}, "ui/button_round.png",
-                  kRed, "X", "", [panel = engine::Ref<GameObject>(&panel)] {
-                      if (auto* p = panel.get()) p->SetActive(false);
-                  });
+        GameObject& panel = Dialog(scene, &root, name, {1000.0f, 640.0f}, p.title, &body);
+        ui::Picture(scene, body, name + "_Picture", p.picture,
+                    ui::Hang({0.5f, 0.5f}, {-250.0f, 10.0f}, {260.0f, 260.0f}));
+        ui::Label(scene, body, name + "_Message", p.message, ui::Hang({0.5f, 0.5f}, {150.0f, 10.0f}, {520.0f, 200.0f}),
+                  42.0f);
+        MenuButton(scene, body, name + "_Play", "ui/button.png",
+                   ui::Hang({0.5f, 1.0f}, {0.0f, -40.0f}, {400.0f, 110.0f}), kGreen, "GET IT", "",
+                   On(&ads, [](game::AIO_Ads_Manager& a) { a.BT_ADS_CLIK(); }));
+        MenuButton(scene, body, name + "_Close", "ui/button_round.png",
+                   ui::Hang({1.0f, 0.0f}, {-20.0f, 20.0f}, {90.0f, 90.0f}), kRed, "X", "",
+                   [panel = engine::Ref<GameObject>(&panel)] {
+                       if (auto* p = panel.get()) p->SetActive(false);
+                   });
         ads.ADS_Canvas_Obj.push_back(&panel);
     }
 }
@@ -94,14 +98,14 @@ void AddNetworkAdapters(Scene& scene) {
 }  // namespace
 
 void AddAdObjects(Scene& scene) {
-    GameObject& root = Group(scene, "ADS_MANAGER", nullptr);
+    GameObject& root = ui::Group(scene, nullptr, "ADS_MANAGER");
     // The orchestrator first, so that a copy is dark before anything under it wakes.
     auto* ads = root.AddComponent<game::AIO_Ads_Manager>();
     ads->Promotion_URL = kPromotionUrl;
 
     // The strip behind a network banner at the bottom-right corner.
-    GameObject& backdrop = AddImage(scene, "Banner_Backdrop", &root, {{1.0f, 1.0f}, {0.0f, 0.0f}, {344.0f, 70.0f}},
-                                    "", {0.05f, 0.05f, 0.1f, 0.85f})
+    GameObject& backdrop = Panel(scene, &root, "Banner_Backdrop", ui::Hang({1.0f, 1.0f}, {0.0f, 0.0f}, {344.0f, 70.0f}),
+                                 {0.05f, 0.05f, 0.1f, 0.85f})
                                .gameObject();
     backdrop.SetActive(false);
     ads->Banner_Canvas_Obj = &backdrop;

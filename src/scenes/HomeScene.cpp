@@ -6,22 +6,22 @@
 #include <string>
 
 #include "engine/Animation.h"
-#include "engine/Audio.h"
-#include "engine/AudioSource.h"
-#include "engine/Camera.h"
 #include "engine/Engine.h"
-#include "engine/LineRenderer.h"
-#include "engine/Material.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Renderer.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Slider.h"
 #include "game/ads/AD_Function_Call.h"
 #include "game/ads/AIO_Ads_Manager.h"
 #include "game/frontend/FortuneWheelManager.h"
 #include "game/frontend/HomeScreen.h"
-#include "game/frontend/Key_Shortcuts.h"
-#include "game/frontend/Kite_Tether.h"
-#include "game/frontend/Prize_Celebration.h"
+#include "game/frontend/KeyShortcuts.h"
+#include "game/frontend/KiteTether.h"
+#include "game/frontend/PrizeCelebration.h"
 #include "game/frontend/ShareApp_Rate_MoreGame.h"
 #include "game/frontend/Welcome_Bonus_FREE.h"
 #include "scenes/AdObjects.h"
@@ -109,14 +109,14 @@ void AddBackdrop(Scene& scene) {
         line->material = engine::Material::WithShader("Sprites/Default");
         line->startWidth = line->endWidth = 0.04f;
         line->startColor = line->endColor = {0.15f, 0.1f, 0.2f, 0.9f};
-        auto* tether = string.AddComponent<game::Kite_Tether>();
+        auto* tether = string.AddComponent<game::KiteTether>();
         tether->Kite = &kite;
         tether->Line = line;
         tether->Ground = {flyer.at.x * 0.4f, -14.0f, flyer.at.z - 4.0f};
     }
 }
 
-engine::ParticleSystem& AddBurst(Scene& scene, const std::string& name, GameObject* parent, glm::vec2 at) {
+engine::ParticleSystem& AddBurst(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 at) {
     GameObject& object = scene.CreateObject(name, parent);
     auto* anchor = object.AddComponent<engine::Widget>();
     anchor->position = at;
@@ -131,11 +131,12 @@ engine::ParticleSystem& AddBurst(Scene& scene, const std::string& name, GameObje
     return *burst;
 }
 
-engine::Text& AddCoinBar(Scene& scene, const std::string& name, GameObject* parent, Spot place) {
-    engine::Image& bar = AddImage(scene, name, parent, place, "ui/panel.png");
-    AddImage(scene, name + "_Coin", &bar.gameObject(), {{0.0f, 0.5f}, {12.0f, 0.0f}, {56.0f, 56.0f}}, "ui/coin.png");
-    return AddText(scene, name + "_Text", &bar.gameObject(),
-                   {{1.0f, 0.5f}, {-16.0f, 0.0f}, {place.size.x - 84.0f, place.size.y}}, "0", 44.0f, ui::kGold);
+engine::Text& AddCoinBar(Scene& scene, GameObject* parent, const std::string& name, const ui::Place& place) {
+    engine::Image& bar = ui::Picture(scene, parent, name, "ui/panel.png", place);
+    ui::Picture(scene, &bar.gameObject(), name + "_Coin", "ui/coin.png",
+                ui::Hang({0.0f, 0.5f}, {12.0f, 0.0f}, {56.0f, 56.0f}));
+    return ui::Label(scene, &bar.gameObject(), name + "_Text", "0",
+                     ui::Hang({1.0f, 0.5f}, {-16.0f, 0.0f}, {place.size.x - 84.0f, place.size.y}), 44.0f, ui::kGold);
 }
 
 struct HomeParts {
@@ -152,145 +153,156 @@ struct HomeParts {
 
 void AddHomePanel(Scene& scene, HomeParts& parts) {
     game::HomeScreen* home = parts.home;
-    GameObject& panel = Group(scene, "Home_Panel", parts.canvas);
+    GameObject& panel = ui::Group(scene, parts.canvas, "Home_Panel");
     parts.homePanel = &panel;
     home->HomeScree_Pannel = &panel;
     // Narrow enough to clear the level plate on the left in a 4:3 window too.
-    AddImage(scene, "Logo", &panel, {{0.5f, 0.0f}, {0.0f, 30.0f}, {580.0f, 242.0f}}, "ui/logo.png");
-    home->TotalCoin_TXT = &AddCoinBar(scene, "Coins", &panel, {{1.0f, 0.0f}, {-40.0f, 40.0f}, {300.0f, 80.0f}});
-    engine::Text& credit =
-        AddText(scene, "Coin_Credit", &panel, {{1.0f, 0.0f}, {-40.0f, 128.0f}, {300.0f, 60.0f}}, "", 48.0f, ui::kGold);
+    ui::Picture(scene, &panel, "Logo", "ui/logo.png", ui::Hang({0.5f, 0.0f}, {0.0f, 30.0f}, {580.0f, 242.0f}));
+    home->TotalCoin_TXT = &AddCoinBar(scene, &panel, "Coins", ui::Hang({1.0f, 0.0f}, {-40.0f, 40.0f}, {300.0f, 80.0f}));
+    engine::Text& credit = ui::Label(scene, &panel, "Coin_Credit", "",
+                                     ui::Hang({1.0f, 0.0f}, {-40.0f, 128.0f}, {300.0f, 60.0f}), 48.0f, ui::kGold);
     credit.gameObject().SetActive(false);
     home->Money_GET_Animation_TXT = &credit;
 
     engine::Image& stats =
-        AddImage(scene, "Stats", &panel, {{0.0f, 0.0f}, {40.0f, 40.0f}, {380.0f, 170.0f}}, "ui/panel.png");
-    home->Current_Level_TXT = &AddText(scene, "Level_Text", &stats.gameObject(),
-                                       {{0.5f, 0.0f}, {0.0f, 18.0f}, {360.0f, 64.0f}}, "LEVEL - 1", 48.0f, ui::kGold);
-    AddImage(scene, "Cut_Icon", &stats.gameObject(), {{0.0f, 1.0f}, {40.0f, -22.0f}, {56.0f, 56.0f}}, "ui/star.png");
-    AddText(scene, "Cut_Caption", &stats.gameObject(), {{0.0f, 1.0f}, {104.0f, -22.0f}, {170.0f, 56.0f}}, "KITES CUT",
-            30.0f);
-    home->CutKite_Score_TXT = &AddText(scene, "Cut_Score", &stats.gameObject(),
-                                       {{1.0f, 1.0f}, {-24.0f, -22.0f}, {100.0f, 56.0f}}, "0", 44.0f);
+        ui::Picture(scene, &panel, "Stats", "ui/panel.png", ui::Hang({0.0f, 0.0f}, {40.0f, 40.0f}, {380.0f, 170.0f}));
+    home->Current_Level_TXT = &ui::Label(scene, &stats.gameObject(), "Level_Text", "LEVEL - 1",
+                                         ui::Hang({0.5f, 0.0f}, {0.0f, 18.0f}, {360.0f, 64.0f}), 48.0f, ui::kGold);
+    ui::Picture(scene, &stats.gameObject(), "Cut_Icon", "ui/star.png",
+                ui::Hang({0.0f, 1.0f}, {40.0f, -22.0f}, {56.0f, 56.0f}));
+    ui::Label(scene, &stats.gameObject(), "Cut_Caption", "KITES CUT",
+              ui::Hang({0.0f, 1.0f}, {104.0f, -22.0f}, {170.0f, 56.0f}), 30.0f);
+    home->CutKite_Score_TXT = &ui::Label(scene, &stats.gameObject(), "Cut_Score", "0",
+                                         ui::Hang({1.0f, 1.0f}, {-24.0f, -22.0f}, {100.0f, 56.0f}), 44.0f);
 
-    AddButton(scene, "Play_Button", &panel, {{0.5f, 1.0f}, {0.0f, -250.0f}, {460.0f, 150.0f}}, "ui/button.png", kGreen,
-              "PLAY", "ui/icon_play.png", On(home, [](game::HomeScreen& h) { h.BT_PlayClick(); }));
-    AddButton(scene, "Mode1_Button", &panel, {{0.5f, 1.0f}, {-360.0f, -80.0f}, {340.0f, 110.0f}}, "ui/button.png",
-              kTeal, "CLASSIC", "", On(home, [](game::HomeScreen& h) { h.Mode1(); }));
-    AddButton(scene, "Mode2_Button", &panel, {{0.5f, 1.0f}, {360.0f, -80.0f}, {340.0f, 110.0f}}, "ui/button.png",
-              kMagenta, "FESTIVAL", "", On(home, [](game::HomeScreen& h) { h.Mode2(); }));
-    AddButton(scene, "Garage_Button", &panel, {{0.5f, 1.0f}, {0.0f, -80.0f}, {300.0f, 110.0f}}, "ui/button.png",
-              kSaffron, "KITES", "",
-              Both(On(home, [](game::HomeScreen& h) { h.HomeScreen_To_KiteSELECT_Click(); }),
-                   Both(Show(parts.garage, true), Show(&panel, false))));
+    MenuButton(scene, &panel, "Play_Button", "ui/button.png", ui::Hang({0.5f, 1.0f}, {0.0f, -250.0f}, {460.0f, 150.0f}),
+               kGreen, "PLAY", "ui/icon_play.png", On(home, [](game::HomeScreen& h) { h.BT_PlayClick(); }));
+    MenuButton(scene, &panel, "Mode1_Button", "ui/button.png",
+               ui::Hang({0.5f, 1.0f}, {-360.0f, -80.0f}, {340.0f, 110.0f}), kTeal, "CLASSIC", "",
+               On(home, [](game::HomeScreen& h) { h.Mode1(); }));
+    MenuButton(scene, &panel, "Mode2_Button", "ui/button.png",
+               ui::Hang({0.5f, 1.0f}, {360.0f, -80.0f}, {340.0f, 110.0f}), kMagenta, "FESTIVAL", "",
+               On(home, [](game::HomeScreen& h) { h.Mode2(); }));
+    MenuButton(scene, &panel, "Garage_Button", "ui/button.png",
+               ui::Hang({0.5f, 1.0f}, {0.0f, -80.0f}, {300.0f, 110.0f}), kSaffron, "KITES", "",
+               Both(On(home, [](game::HomeScreen& h) { h.HomeScreen_To_KiteSELECT_Click(); }),
+                    Both(Show(parts.garage, true), Show(&panel, false))));
 }
 
 void AddSideButtons(Scene& scene, HomeParts& parts, GameObject* settings, GameObject* bonusPanel) {
     GameObject* panel = parts.homePanel;
     const float size = 120.0f;
     // Left: settings and the store links; right: the gift and the wheel.
-    AddButton(scene, "Settings_Button", panel, {{0.0f, 0.5f}, {40.0f, -110.0f}, {size, size}}, "ui/button_round.png",
-              kTeal, "", "ui/icon_settings.png", Open(settings));
-    AddButton(scene, "Share_Button", panel, {{0.0f, 0.5f}, {40.0f, 30.0f}, {size, size}}, "ui/button_round.png",
-              kMagenta, "", "ui/icon_share.png",
-              On(parts.links, [](game::ShareApp_Rate_MoreGame& l) { l.BT_shareText_URL(); }));
-    AddButton(scene, "Rate_Button", panel, {{0.0f, 0.5f}, {40.0f, 170.0f}, {size, size}}, "ui/button_round.png",
-              kSaffron, "", "ui/icon_rate.png",
-              On(parts.links, [](game::ShareApp_Rate_MoreGame& l) { l.BT_RateUS(); }));
-    AddButton(scene, "More_Button", panel, {{0.0f, 0.5f}, {40.0f, 310.0f}, {size, size}}, "ui/button_round.png", kGreen,
-              "", "ui/icon_more.png", On(parts.links, [](game::ShareApp_Rate_MoreGame& l) { l.BT_MoreGame(); }));
-    AddButton(scene, "Bonus_Button", panel, {{1.0f, 0.5f}, {-40.0f, -60.0f}, {150.0f, 150.0f}}, "ui/button_round.png",
-              kRed, "", "ui/icon_gift.png", Open(bonusPanel));
-    AddButton(scene, "Wheel_Button", panel, {{1.0f, 0.5f}, {-40.0f, 120.0f}, {150.0f, 150.0f}}, "ui/button_round.png",
-              ui::kGold, "", "ui/wheel.png", Both(Show(parts.wheelPanel, true), Show(panel, false)));
-    AddText(scene, "Bonus_Caption", panel, {{1.0f, 0.5f}, {-40.0f, 30.0f}, {150.0f, 40.0f}}, "BONUS", 30.0f);
-    AddText(scene, "Wheel_Caption", panel, {{1.0f, 0.5f}, {-40.0f, 210.0f}, {150.0f, 40.0f}}, "SPIN", 30.0f);
+    MenuButton(scene, panel, "Settings_Button", "ui/button_round.png",
+               ui::Hang({0.0f, 0.5f}, {40.0f, -110.0f}, {size, size}), kTeal, "", "ui/icon_settings.png",
+               Open(settings));
+    MenuButton(scene, panel, "Share_Button", "ui/button_round.png",
+               ui::Hang({0.0f, 0.5f}, {40.0f, 30.0f}, {size, size}), kMagenta, "", "ui/icon_share.png",
+               On(parts.links, [](game::ShareApp_Rate_MoreGame& l) { l.BT_shareText_URL(); }));
+    MenuButton(scene, panel, "Rate_Button", "ui/button_round.png",
+               ui::Hang({0.0f, 0.5f}, {40.0f, 170.0f}, {size, size}), kSaffron, "", "ui/icon_rate.png",
+               On(parts.links, [](game::ShareApp_Rate_MoreGame& l) { l.BT_RateUS(); }));
+    MenuButton(scene, panel, "More_Button", "ui/button_round.png",
+               ui::Hang({0.0f, 0.5f}, {40.0f, 310.0f}, {size, size}), kGreen, "", "ui/icon_more.png",
+               On(parts.links, [](game::ShareApp_Rate_MoreGame& l) { l.BT_MoreGame(); }));
+    MenuButton(scene, panel, "Bonus_Button", "ui/button_round.png",
+               ui::Hang({1.0f, 0.5f}, {-40.0f, -60.0f}, {150.0f, 150.0f}), kRed, "", "ui/icon_gift.png",
+               Open(bonusPanel));
+    MenuButton(scene, panel, "Wheel_Button", "ui/button_round.png",
+               ui::Hang({1.0f, 0.5f}, {-40.0f, 120.0f}, {150.0f, 150.0f}), ui::kGold, "", "ui/wheel.png",
+               Both(Show(parts.wheelPanel, true), Show(panel, false)));
+    ui::Label(scene, panel, "Bonus_Caption", "BONUS", ui::Hang({1.0f, 0.5f}, {-40.0f, 30.0f}, {150.0f, 40.0f}), 30.0f);
+    ui::Label(scene, panel, "Wheel_Caption", "SPIN", ui::Hang({1.0f, 0.5f}, {-40.0f, 210.0f}, {150.0f, 40.0f}), 30.0f);
     // A rewarded video for coins; they arrive with the reward, not with the press.
-    AddButton(scene, "Video_Coins_Button", panel, {{1.0f, 0.5f}, {-40.0f, -240.0f}, {150.0f, 150.0f}},
-              "ui/button_round.png", kMagenta, "", "ui/coin.png",
-              On(parts.adCalls, [](game::AD_Function_Call& a) { a.Show_RWD(); }));
-    AddText(scene, "Video_Coins_Caption", panel, {{1.0f, 0.5f}, {-40.0f, -150.0f}, {150.0f, 40.0f}}, "VIDEO", 30.0f);
+    MenuButton(scene, panel, "Video_Coins_Button", "ui/button_round.png",
+               ui::Hang({1.0f, 0.5f}, {-40.0f, -240.0f}, {150.0f, 150.0f}), kMagenta, "", "ui/coin.png",
+               On(parts.adCalls, [](game::AD_Function_Call& a) { a.Show_RWD(); }));
+    ui::Label(scene, panel, "Video_Coins_Caption", "VIDEO", ui::Hang({1.0f, 0.5f}, {-40.0f, -150.0f}, {150.0f, 40.0f}),
+              30.0f);
 }
 
 void AddGarage(Scene& scene, HomeParts& parts) {
     game::HomeScreen* home = parts.home;
     GameObject& garage = *parts.garage;
-    AddText(scene, "Garage_Title", &garage, {{0.5f, 0.0f}, {0.0f, 40.0f}, {800.0f, 100.0f}}, "KITE GARAGE", 80.0f,
-            ui::kGold);
+    ui::Label(scene, &garage, "Garage_Title", "KITE GARAGE", ui::Hang({0.5f, 0.0f}, {0.0f, 40.0f}, {800.0f, 100.0f}),
+              80.0f, ui::kGold);
     home->TotalCoin_TXT2 =
-        &AddCoinBar(scene, "Garage_Coins", &garage, {{1.0f, 0.0f}, {-40.0f, 40.0f}, {300.0f, 80.0f}});
-    AddButton(scene, "Garage_Home_Button", &garage, {{0.0f, 0.0f}, {40.0f, 40.0f}, {120.0f, 120.0f}},
-              "ui/button_round.png", kTeal, "", "ui/icon_home.png",
-              Both(Show(&garage, false), Show(parts.homePanel, true)));
+        &AddCoinBar(scene, &garage, "Garage_Coins", ui::Hang({1.0f, 0.0f}, {-40.0f, 40.0f}, {300.0f, 80.0f}));
+    MenuButton(scene, &garage, "Garage_Home_Button", "ui/button_round.png",
+               ui::Hang({0.0f, 0.0f}, {40.0f, 40.0f}, {120.0f, 120.0f}), kTeal, "", "ui/icon_home.png",
+               Both(Show(&garage, false), Show(parts.homePanel, true)));
 
-    engine::Image& frame =
-        AddImage(scene, "Kite_Frame", &garage, {{0.5f, 0.5f}, {0.0f, -30.0f}, {560.0f, 560.0f}}, "ui/panel.png");
+    engine::Image& frame = ui::Picture(scene, &garage, "Kite_Frame", "ui/panel.png",
+                                       ui::Hang({0.5f, 0.5f}, {0.0f, -30.0f}, {560.0f, 560.0f}));
     auto* shown = scene.CreateObject("Kite_Preview", &frame.gameObject()).AddComponent<engine::RawImage>();
     shown->size = {420.0f, 420.0f};
     shown->texture = KitePicture(1);
     home->Kite2 = shown;
-    home->Lock_Icon = &AddImage(scene, "Lock_Icon", &frame.gameObject(),
-                                {{1.0f, 0.0f}, {-20.0f, 20.0f}, {96.0f, 96.0f}}, "ui/icon_lock.png")
+    home->Lock_Icon = &ui::Picture(scene, &frame.gameObject(), "Lock_Icon", "ui/icon_lock.png",
+                                   ui::Hang({1.0f, 0.0f}, {-20.0f, 20.0f}, {96.0f, 96.0f}))
                            .gameObject();
-    home->Kite_Name_TXT = &AddText(scene, "Kite_Name", &frame.gameObject(),
-                                   {{0.5f, 0.0f}, {0.0f, 12.0f}, {520.0f, 60.0f}}, "", 48.0f, ui::kGold);
-    home->Current_Total_Kite_TXT = &AddText(scene, "Kite_Counter", &frame.gameObject(),
-                                            {{0.5f, 1.0f}, {0.0f, -12.0f}, {300.0f, 60.0f}}, "1/60", 44.0f);
+    home->Kite_Name_TXT = &ui::Label(scene, &frame.gameObject(), "Kite_Name", "",
+                                     ui::Hang({0.5f, 0.0f}, {0.0f, 12.0f}, {520.0f, 60.0f}), 48.0f, ui::kGold);
+    home->Current_Total_Kite_TXT = &ui::Label(scene, &frame.gameObject(), "Kite_Counter", "1/60",
+                                              ui::Hang({0.5f, 1.0f}, {0.0f, -12.0f}, {300.0f, 60.0f}), 44.0f);
 
-    engine::Button& prev = AddButton(
-        scene, "Kite_Prev_Button", &garage, {{0.5f, 0.5f}, {-420.0f, -30.0f}, {140.0f, 140.0f}}, "ui/button_round.png",
-        kSaffron, "", "ui/icon_next.png", On(home, [](game::HomeScreen& h) { h.Kite_Prev(); }));
+    engine::Button& prev = MenuButton(scene, &garage, "Kite_Prev_Button", "ui/button_round.png",
+                                      ui::Hang({0.5f, 0.5f}, {-420.0f, -30.0f}, {140.0f, 140.0f}), kSaffron, "",
+                                      "ui/icon_next.png", On(home, [](game::HomeScreen& h) { h.Kite_Prev(); }));
     // The same arrow, turned to point back.
     for (GameObject* child : prev.gameObject().children()) child->transform().SetLocalEulerAngles({0.0f, 0.0f, 180.0f});
     home->K_PREV = &prev;
-    home->K_NXT = &AddButton(scene, "Kite_Next_Button", &garage, {{0.5f, 0.5f}, {420.0f, -30.0f}, {140.0f, 140.0f}},
-                             "ui/button_round.png", kSaffron, "", "ui/icon_next.png",
-                             On(home, [](game::HomeScreen& h) { h.Kite_Next(); }));
+    home->K_NXT = &MenuButton(scene, &garage, "Kite_Next_Button", "ui/button_round.png",
+                              ui::Hang({0.5f, 0.5f}, {420.0f, -30.0f}, {140.0f, 140.0f}), kSaffron, "",
+                              "ui/icon_next.png", On(home, [](game::HomeScreen& h) { h.Kite_Next(); }));
 
     // The buy control carries the price; the select control replaces it for owned kites.
-    engine::Button& buy =
-        AddButton(scene, "Kite_Buy_Button", &garage, {{0.5f, 1.0f}, {0.0f, -90.0f}, {420.0f, 130.0f}}, "ui/button.png",
-                  kSaffron, "", "", On(home, [](game::HomeScreen& h) { h.Kite_Buy_Button(); }));
+    engine::Button& buy = MenuButton(scene, &garage, "Kite_Buy_Button", "ui/button.png",
+                                     ui::Hang({0.5f, 1.0f}, {0.0f, -90.0f}, {420.0f, 130.0f}), kSaffron, "", "",
+                                     On(home, [](game::HomeScreen& h) { h.Kite_Buy_Button(); }));
     home->Kite_Buy_Obj = &buy.gameObject();
-    AddImage(scene, "Kite_Price_Coin", &buy.gameObject(), {{0.0f, 0.5f}, {40.0f, 0.0f}, {84.0f, 84.0f}}, "ui/coin.png");
-    home->Kite_Buy_Price_TXT =
-        &AddText(scene, "Kite_Price", &buy.gameObject(), {{0.5f, 0.5f}, {40.0f, 0.0f}, {300.0f, 120.0f}}, "0", 56.0f);
-    home->Main_NEXT_BT = &AddButton(scene, "Kite_Select_Button", &garage,
-                                    {{0.5f, 1.0f}, {0.0f, -90.0f}, {420.0f, 130.0f}}, "ui/button.png", kGreen, "SELECT",
-                                    "", On(home, [](game::HomeScreen& h) { h.Kite_SELECT_And_Next(); }))
+    ui::Picture(scene, &buy.gameObject(), "Kite_Price_Coin", "ui/coin.png",
+                ui::Hang({0.0f, 0.5f}, {40.0f, 0.0f}, {84.0f, 84.0f}));
+    home->Kite_Buy_Price_TXT = &ui::Label(scene, &buy.gameObject(), "Kite_Price", "0",
+                                          ui::Hang({0.5f, 0.5f}, {40.0f, 0.0f}, {300.0f, 120.0f}), 56.0f);
+    home->Main_NEXT_BT = &MenuButton(scene, &garage, "Kite_Select_Button", "ui/button.png",
+                                     ui::Hang({0.5f, 1.0f}, {0.0f, -90.0f}, {420.0f, 130.0f}), kGreen, "SELECT", "",
+                                     On(home, [](game::HomeScreen& h) { h.Kite_SELECT_And_Next(); }))
                               .gameObject();
 
-    engine::Image& selected =
-        AddImage(scene, "Selected_Frame", &garage, {{1.0f, 1.0f}, {-60.0f, -60.0f}, {260.0f, 300.0f}}, "ui/panel.png");
-    AddText(scene, "Selected_Caption", &selected.gameObject(), {{0.5f, 0.0f}, {0.0f, 12.0f}, {240.0f, 50.0f}}, "FLYING",
-            36.0f, ui::kGold);
+    engine::Image& selected = ui::Picture(scene, &garage, "Selected_Frame", "ui/panel.png",
+                                          ui::Hang({1.0f, 1.0f}, {-60.0f, -60.0f}, {260.0f, 300.0f}));
+    ui::Label(scene, &selected.gameObject(), "Selected_Caption", "FLYING",
+              ui::Hang({0.5f, 0.0f}, {0.0f, 12.0f}, {240.0f, 50.0f}), 36.0f, ui::kGold);
     auto* flying = scene.CreateObject("Selected_Kite", &selected.gameObject()).AddComponent<engine::RawImage>();
     flying->position = {0.0f, 24.0f};
     flying->size = {190.0f, 190.0f};
     flying->texture = KitePicture(1);
     home->Kite = flying;
-    home->BUY_Particle = &AddBurst(scene, "Buy_Burst", &frame.gameObject(), {0.0f, 0.0f});
+    home->BUY_Particle = &AddBurst(scene, &frame.gameObject(), "Buy_Burst", {0.0f, 0.0f});
 }
 
 void AddBuyDialog(Scene& scene, HomeParts& parts) {
     game::HomeScreen* home = parts.home;
     GameObject* body = nullptr;
-    GameObject& dialog = AddDialog(scene, "Buy_Confirm_Dialog", parts.canvas, {760.0f, 460.0f}, "BUY KITE?", &body);
+    GameObject& dialog = Dialog(scene, parts.canvas, "Buy_Confirm_Dialog", {760.0f, 460.0f}, "BUY KITE?", &body);
     home->Buy_Conf_Dialog = &dialog;
-    home->Buy_Question_TXT = &AddText(scene, "Buy_Question", body, {{0.5f, 0.5f}, {0.0f, -30.0f}, {680.0f, 120.0f}},
-                                      "Buy this kite?", 44.0f);
-    AddButton(scene, "Buy_Yes_Button", body, {{0.5f, 1.0f}, {-170.0f, -40.0f}, {280.0f, 110.0f}}, "ui/button.png",
-              kGreen, "YES", "", Both(On(home, [](game::HomeScreen& h) { h.Kite_Buy_YES(); }), Show(&dialog, false)));
-    AddButton(scene, "Buy_No_Button", body, {{0.5f, 1.0f}, {170.0f, -40.0f}, {280.0f, 110.0f}}, "ui/button.png", kRed,
-              "NO", "", Show(&dialog, false));
+    home->Buy_Question_TXT = &ui::Label(scene, body, "Buy_Question", "Buy this kite?",
+                                        ui::Hang({0.5f, 0.5f}, {0.0f, -30.0f}, {680.0f, 120.0f}), 44.0f);
+    MenuButton(scene, body, "Buy_Yes_Button", "ui/button.png",
+               ui::Hang({0.5f, 1.0f}, {-170.0f, -40.0f}, {280.0f, 110.0f}), kGreen, "YES", "",
+               Both(On(home, [](game::HomeScreen& h) { h.Kite_Buy_YES(); }), Show(&dialog, false)));
+    MenuButton(scene, body, "Buy_No_Button", "ui/button.png",
+               ui::Hang({0.5f, 1.0f}, {170.0f, -40.0f}, {280.0f, 110.0f}), kRed, "NO", "", Show(&dialog, false));
 }
 
 GameObject& AddSettings(Scene& scene, HomeParts& parts) {
     game::HomeScreen* home = parts.home;
     GameObject* body = nullptr;
-    GameObject& dialog = AddDialog(scene, "Settings_Dialog", parts.canvas, {820.0f, 560.0f}, "SETTINGS", &body);
+    GameObject& dialog = Dialog(scene, parts.canvas, "Settings_Dialog", {820.0f, 560.0f}, "SETTINGS", &body);
     home->Setting_Dialog = &dialog;
-    AddImage(scene, "Volume_Icon", body, {{0.0f, 0.5f}, {60.0f, -60.0f}, {90.0f, 90.0f}}, "ui/icon_sound.png");
+    ui::Picture(scene, body, "Volume_Icon", "ui/icon_sound.png",
+                ui::Hang({0.0f, 0.5f}, {60.0f, -60.0f}, {90.0f, 90.0f}));
     // The slider draws its own track and fill, so its look follows its value.
     auto* slider = scene.CreateObject("Volume_Slider", body).AddComponent<engine::Slider>();
     slider->anchor = slider->pivot = {0.0f, 0.5f};
@@ -301,19 +313,19 @@ GameObject& AddSettings(Scene& scene, HomeParts& parts) {
     });
     home->Volume_Slider = slider;
 
-    engine::Button& vibrate =
-        AddButton(scene, "Vibration_Button", body, {{0.0f, 0.5f}, {60.0f, 90.0f}, {300.0f, 110.0f}}, "ui/button.png",
-                  kSaffron, "", "", On(home, [](game::HomeScreen& h) { h.Vibration_On_OFF(); }));
-    AddImage(scene, "Vibration_Icon", &vibrate.gameObject(), {{0.0f, 0.5f}, {20.0f, 0.0f}, {80.0f, 80.0f}},
-             "ui/icon_vibrate.png");
-    home->Vibrate_ON = &AddText(scene, "Vibrate_On", &vibrate.gameObject(),
-                                {{1.0f, 0.5f}, {-20.0f, 0.0f}, {180.0f, 100.0f}}, "ON", 48.0f, ui::kOnGreen)
+    engine::Button& vibrate = MenuButton(scene, body, "Vibration_Button", "ui/button.png",
+                                         ui::Hang({0.0f, 0.5f}, {60.0f, 90.0f}, {300.0f, 110.0f}), kSaffron, "", "",
+                                         On(home, [](game::HomeScreen& h) { h.Vibration_On_OFF(); }));
+    ui::Picture(scene, &vibrate.gameObject(), "Vibration_Icon", "ui/icon_vibrate.png",
+                ui::Hang({0.0f, 0.5f}, {20.0f, 0.0f}, {80.0f, 80.0f}));
+    home->Vibrate_ON = &ui::Label(scene, &vibrate.gameObject(), "Vibrate_On", "ON",
+                                  ui::Hang({1.0f, 0.5f}, {-20.0f, 0.0f}, {180.0f, 100.0f}), 48.0f, ui::kOnGreen)
                             .gameObject();
-    home->Vibrate_Off = &AddText(scene, "Vibrate_Off", &vibrate.gameObject(),
-                                 {{1.0f, 0.5f}, {-20.0f, 0.0f}, {180.0f, 100.0f}}, "OFF", 48.0f, ui::kOffGrey)
+    home->Vibrate_Off = &ui::Label(scene, &vibrate.gameObject(), "Vibrate_Off", "OFF",
+                                   ui::Hang({1.0f, 0.5f}, {-20.0f, 0.0f}, {180.0f, 100.0f}), 48.0f, ui::kOffGrey)
                              .gameObject();
-    AddButton(scene, "Settings_Close_Button", body, {{0.5f, 1.0f}, {0.0f, -40.0f}, {280.0f, 100.0f}}, "ui/button.png",
-              kGreen, "DONE", "", Show(&dialog, false));
+    MenuButton(scene, body, "Settings_Close_Button", "ui/button.png",
+               ui::Hang({0.5f, 1.0f}, {0.0f, -40.0f}, {280.0f, 100.0f}), kGreen, "DONE", "", Show(&dialog, false));
     return dialog;
 }
 
@@ -322,15 +334,15 @@ GameObject& AddQuestion(Scene& scene, GameObject* canvas, const std::string& nam
                         const std::string& message, const std::string& yes, std::function<void()> onYes,
                         const std::string& no, glm::vec2 size = {900.0f, 520.0f}) {
     GameObject* body = nullptr;
-    GameObject& dialog = AddDialog(scene, name, canvas, size, title, &body);
-    AddText(scene, name + "_Message", body, {{0.5f, 0.5f}, {0.0f, -20.0f}, {size.x - 80.0f, size.y - 320.0f}}, message,
-            40.0f);
+    GameObject& dialog = Dialog(scene, canvas, name, size, title, &body);
+    ui::Label(scene, body, name + "_Message", message,
+              ui::Hang({0.5f, 0.5f}, {0.0f, -20.0f}, {size.x - 80.0f, size.y - 320.0f}), 40.0f);
     const float yesX = no.empty() ? 0.0f : -180.0f;
-    AddButton(scene, name + "_Yes", body, {{0.5f, 1.0f}, {yesX, -40.0f}, {300.0f, 110.0f}}, "ui/button.png", kGreen,
-              yes, "", onYes ? Both(onYes, Show(&dialog, false)) : Show(&dialog, false));
+    MenuButton(scene, body, name + "_Yes", "ui/button.png", ui::Hang({0.5f, 1.0f}, {yesX, -40.0f}, {300.0f, 110.0f}),
+               kGreen, yes, "", onYes ? Both(onYes, Show(&dialog, false)) : Show(&dialog, false));
     if (!no.empty())
-        AddButton(scene, name + "_No", body, {{0.5f, 1.0f}, {180.0f, -40.0f}, {300.0f, 110.0f}}, "ui/button.png", kRed,
-                  no, "", Show(&dialog, false));
+        MenuButton(scene, body, name + "_No", "ui/button.png",
+                   ui::Hang({0.5f, 1.0f}, {180.0f, -40.0f}, {300.0f, 110.0f}), kRed, no, "", Show(&dialog, false));
     return dialog;
 }
 
@@ -360,29 +372,29 @@ void AddDialogs(Scene& scene, HomeParts& parts) {
 GameObject& AddDailyBonus(Scene& scene, HomeParts& parts) {
     game::Welcome_Bonus_FREE* bonus = parts.bonus;
     GameObject* body = nullptr;
-    GameObject& dialog = AddDialog(scene, "DailyBonus_Panel", parts.canvas, {1180.0f, 740.0f}, "DAILY BONUS", &body);
+    GameObject& dialog = Dialog(scene, parts.canvas, "DailyBonus_Panel", {1180.0f, 740.0f}, "DAILY BONUS", &body);
     parts.home->DailyBonus_Pannel = &dialog;
     bonus->DailyReward_Canvas = &dialog;
     for (int day = 1; day <= game::Welcome_Bonus_FREE::kCycleDays; ++day) {
         const float x = -465.0f + 155.0f * float(day - 1);
         engine::Image& tile =
-            AddImage(scene, "Day_" + std::to_string(day), body, {{0.5f, 0.5f}, {x, -110.0f}, {140.0f, 190.0f}}, "");
-        AddText(scene, "Day_" + std::to_string(day) + "_Label", &tile.gameObject(),
-                {{0.5f, 0.0f}, {0.0f, 10.0f}, {134.0f, 50.0f}}, "DAY " + std::to_string(day), 32.0f);
-        AddImage(scene, "Day_" + std::to_string(day) + "_Gift", &tile.gameObject(),
-                 {{0.5f, 1.0f}, {0.0f, -20.0f}, {100.0f, 100.0f}}, "ui/icon_gift.png");
+            Panel(scene, body, "Day_" + std::to_string(day), ui::Hang({0.5f, 0.5f}, {x, -110.0f}, {140.0f, 190.0f}));
+        ui::Label(scene, &tile.gameObject(), "Day_" + std::to_string(day) + "_Label", "DAY " + std::to_string(day),
+                  ui::Hang({0.5f, 0.0f}, {0.0f, 10.0f}, {134.0f, 50.0f}), 32.0f);
+        ui::Picture(scene, &tile.gameObject(), "Day_" + std::to_string(day) + "_Gift", "ui/icon_gift.png",
+                    ui::Hang({0.5f, 1.0f}, {0.0f, -20.0f}, {100.0f, 100.0f}));
         bonus->Day_Marks.push_back(&tile);
     }
-    AddImage(scene, "Bonus_Coin", body, {{0.5f, 0.5f}, {-130.0f, 110.0f}, {100.0f, 100.0f}}, "ui/coin.png");
-    bonus->Reward_Value_TXT =
-        &AddText(scene, "Bonus_Reward", body, {{0.5f, 0.5f}, {60.0f, 110.0f}, {300.0f, 110.0f}}, "0", 84.0f, ui::kGold);
-    engine::Button& claim =
-        AddButton(scene, "Bonus_Claim_Button", body, {{0.5f, 1.0f}, {0.0f, -40.0f}, {400.0f, 120.0f}}, "ui/button.png",
-                  kGreen, "CLAIM", "", On(bonus, [](game::Welcome_Bonus_FREE& b) { b.BT_RewardAccept(); }));
+    ui::Picture(scene, body, "Bonus_Coin", "ui/coin.png", ui::Hang({0.5f, 0.5f}, {-130.0f, 110.0f}, {100.0f, 100.0f}));
+    bonus->Reward_Value_TXT = &ui::Label(scene, body, "Bonus_Reward", "0",
+                                         ui::Hang({0.5f, 0.5f}, {60.0f, 110.0f}, {300.0f, 110.0f}), 84.0f, ui::kGold);
+    engine::Button& claim = MenuButton(scene, body, "Bonus_Claim_Button", "ui/button.png",
+                                       ui::Hang({0.5f, 1.0f}, {0.0f, -40.0f}, {400.0f, 120.0f}), kGreen, "CLAIM", "",
+                                       On(bonus, [](game::Welcome_Bonus_FREE& b) { b.BT_RewardAccept(); }));
     bonus->CLIMB_BT = &claim.gameObject();
-    AddButton(scene, "Bonus_Close_Button", body, {{1.0f, 0.0f}, {-20.0f, 20.0f}, {90.0f, 90.0f}}, "ui/button_round.png",
-              kRed, "X", "", Show(&dialog, false));
-    bonus->Coin_Particle = &AddBurst(scene, "Bonus_Burst", body, {0.0f, 110.0f});
+    MenuButton(scene, body, "Bonus_Close_Button", "ui/button_round.png",
+               ui::Hang({1.0f, 0.0f}, {-20.0f, 20.0f}, {90.0f, 90.0f}), kRed, "X", "", Show(&dialog, false));
+    bonus->Coin_Particle = &AddBurst(scene, body, "Bonus_Burst", {0.0f, 110.0f});
     auto* collect = scene.CreateObject("Bonus_Collect_Sound", parts.canvas).AddComponent<engine::AudioSource>();
     collect->clip = scene.engine().module<engine::Audio>().Clip("sound/collect.wav");
     bonus->Collect_audio = collect;
@@ -396,52 +408,54 @@ void AddWheel(Scene& scene, HomeParts& parts) {
     veil->stretch = true;
     veil->color = {0.05f, 0.02f, 0.15f, 0.45f};
     veil->raycastTarget = true;
-    AddText(scene, "Wheel_Title", &panel, {{0.5f, 0.0f}, {0.0f, 30.0f}, {900.0f, 100.0f}}, "FORTUNE WHEEL", 80.0f,
-            ui::kGold);
-    wheel->TotalCoin_TXT = &AddCoinBar(scene, "Wheel_Coins", &panel, {{1.0f, 0.0f}, {-40.0f, 40.0f}, {300.0f, 80.0f}});
+    ui::Label(scene, &panel, "Wheel_Title", "FORTUNE WHEEL", ui::Hang({0.5f, 0.0f}, {0.0f, 30.0f}, {900.0f, 100.0f}),
+              80.0f, ui::kGold);
+    wheel->TotalCoin_TXT =
+        &AddCoinBar(scene, &panel, "Wheel_Coins", ui::Hang({1.0f, 0.0f}, {-40.0f, 40.0f}, {300.0f, 80.0f}));
 
-    engine::Image& disc =
-        AddImage(scene, "Wheel_Circle", &panel, {{0.5f, 0.5f}, {-300.0f, 50.0f}, {700.0f, 700.0f}}, "ui/wheel.png");
+    engine::Image& disc = ui::Picture(scene, &panel, "Wheel_Circle", "ui/wheel.png",
+                                      ui::Hang({0.5f, 0.5f}, {-300.0f, 50.0f}, {700.0f, 700.0f}));
     wheel->Circle = &disc.gameObject();
     wheel->Label_Radius = 245.0f;
     for (int s = 0; s < game::FortuneWheelManager::kSectors; ++s)
-        wheel->Prize_Labels[size_t(s)] = &AddText(scene, "Wheel_Prize_" + std::to_string(s), &disc.gameObject(),
-                                                  {{0.5f, 0.5f}, {0.0f, 0.0f}, {160.0f, 70.0f}}, "", 54.0f);
+        wheel->Prize_Labels[size_t(s)] = &ui::Label(scene, &disc.gameObject(), "Wheel_Prize_" + std::to_string(s), "",
+                                                    ui::Hang({0.5f, 0.5f}, {0.0f, 0.0f}, {160.0f, 70.0f}), 54.0f);
     // The pointer stands over the top of the wheel, pointing down at the sector that pays.
-    AddImage(scene, "Wheel_Pointer", &panel, {{0.5f, 0.5f}, {-300.0f, -330.0f}, {110.0f, 130.0f}},
-             "ui/wheel_pointer.png");
+    ui::Picture(scene, &panel, "Wheel_Pointer", "ui/wheel_pointer.png",
+                ui::Hang({0.5f, 0.5f}, {-300.0f, -330.0f}, {110.0f, 130.0f}));
 
-    GameObject& side =
-        AddImage(scene, "Wheel_Side", &panel, {{0.5f, 0.5f}, {420.0f, 50.0f}, {620.0f, 700.0f}}, "ui/panel.png")
-            .gameObject();
-    AddText(scene, "Wheel_Prize_Caption", &side, {{0.5f, 0.0f}, {0.0f, 30.0f}, {560.0f, 60.0f}}, "PRIZE", 44.0f);
-    wheel->CurrentCoinsText = &AddText(scene, "Wheel_Prize_Count", &side,
-                                       {{0.5f, 0.0f}, {0.0f, 90.0f}, {560.0f, 110.0f}}, "", 96.0f, ui::kGold);
-    engine::Text& delta =
-        AddText(scene, "Wheel_Prize_Delta", &side, {{0.5f, 0.0f}, {0.0f, 200.0f}, {560.0f, 70.0f}}, "", 60.0f, kGreen);
+    GameObject& side = ui::Picture(scene, &panel, "Wheel_Side", "ui/panel.png",
+                                   ui::Hang({0.5f, 0.5f}, {420.0f, 50.0f}, {620.0f, 700.0f}))
+                           .gameObject();
+    ui::Label(scene, &side, "Wheel_Prize_Caption", "PRIZE", ui::Hang({0.5f, 0.0f}, {0.0f, 30.0f}, {560.0f, 60.0f}),
+              44.0f);
+    wheel->CurrentCoinsText = &ui::Label(scene, &side, "Wheel_Prize_Count", "",
+                                         ui::Hang({0.5f, 0.0f}, {0.0f, 90.0f}, {560.0f, 110.0f}), 96.0f, ui::kGold);
+    engine::Text& delta = ui::Label(scene, &side, "Wheel_Prize_Delta", "",
+                                    ui::Hang({0.5f, 0.0f}, {0.0f, 200.0f}, {560.0f, 70.0f}), 60.0f, kGreen);
     delta.gameObject().SetActive(false);
     wheel->CoinsDeltaText = &delta;
     wheel->Total_SPIN_Text =
-        &AddText(scene, "Wheel_Spins", &side, {{0.5f, 0.0f}, {0.0f, 290.0f}, {560.0f, 60.0f}}, "", 44.0f);
-    wheel->TurnButton =
-        &AddButton(scene, "Wheel_Spin_Button", &side, {{0.5f, 1.0f}, {0.0f, -190.0f}, {420.0f, 130.0f}},
-                   "ui/button.png", kGreen, "SPIN", "", On(wheel, [](game::FortuneWheelManager& w) { w.TurnWheel(); }));
+        &ui::Label(scene, &side, "Wheel_Spins", "", ui::Hang({0.5f, 0.0f}, {0.0f, 290.0f}, {560.0f, 60.0f}), 44.0f);
+    wheel->TurnButton = &MenuButton(scene, &side, "Wheel_Spin_Button", "ui/button.png",
+                                    ui::Hang({0.5f, 1.0f}, {0.0f, -190.0f}, {420.0f, 130.0f}), kGreen, "SPIN", "",
+                                    On(wheel, [](game::FortuneWheelManager& w) { w.TurnWheel(); }));
     GameObject* video = parts.home->WatchVideo_Dialog.get();
-    wheel->WatchVideo_BT =
-        &AddButton(scene, "Wheel_Video_Button", &side, {{0.5f, 1.0f}, {0.0f, -40.0f}, {420.0f, 120.0f}},
-                   "ui/button.png", kMagenta, "FREE SPIN", "ui/icon_play.png", Open(video));
-    wheel->Back_Enable = &AddButton(scene, "Wheel_Back_Button", &panel,
-                                    {{0.0f, 0.0f}, {40.0f, 40.0f}, {120.0f, 120.0f}}, "ui/button_round.png", kTeal, "",
-                                    "ui/icon_home.png", Both(Show(&panel, false), Show(parts.homePanel, true)))
+    wheel->WatchVideo_BT = &MenuButton(scene, &side, "Wheel_Video_Button", "ui/button.png",
+                                       ui::Hang({0.5f, 1.0f}, {0.0f, -40.0f}, {420.0f, 120.0f}), kMagenta, "FREE SPIN",
+                                       "ui/icon_play.png", Open(video));
+    wheel->Back_Enable = &MenuButton(scene, &panel, "Wheel_Back_Button", "ui/button_round.png",
+                                     ui::Hang({0.0f, 0.0f}, {40.0f, 40.0f}, {120.0f, 120.0f}), kTeal, "",
+                                     "ui/icon_home.png", Both(Show(&panel, false), Show(parts.homePanel, true)))
                               .gameObject();
     // The prize is celebrated: coins burst from the pointer and the prize pops up over the wheel.
-    engine::ParticleSystem& burst = AddBurst(scene, "Wheel_Burst", &panel, {-300.0f, -290.0f});
+    engine::ParticleSystem& burst = AddBurst(scene, &panel, "Wheel_Burst", {-300.0f, -290.0f});
     burst.burstCount = 120;
     wheel->Coin_Particle = &burst;
-    auto* party = panel.AddComponent<game::Prize_Celebration>();
+    auto* party = panel.AddComponent<game::PrizeCelebration>();
     party->Wheel = wheel;
-    engine::Text& callout = AddText(scene, "Wheel_Prize_Callout", &panel,
-                                    {{0.5f, 0.5f}, {-300.0f, 50.0f}, {680.0f, 120.0f}}, "", 84.0f, ui::kGold);
+    engine::Text& callout = ui::Label(scene, &panel, "Wheel_Prize_Callout", "",
+                                      ui::Hang({0.5f, 0.5f}, {-300.0f, 50.0f}, {680.0f, 120.0f}), 84.0f, ui::kGold);
     callout.gameObject().SetActive(false);
     party->Callout = &callout.gameObject();
     party->Callout_Text = &callout;
@@ -475,7 +489,7 @@ void AddKeys(Scene& scene) {
         {Key::Right, "Kite_Next_Button"},      {Key::D, "Kite_Next_Button"},
         {Key::Escape, "Garage_Home_Button"},   {Key::Enter, "Play_Button"},
     };
-    auto* keys = scene.CreateObject("Menu_Keys").AddComponent<game::Key_Shortcuts>();
+    auto* keys = scene.CreateObject("Menu_Keys").AddComponent<game::KeyShortcuts>();
     for (const auto& k : kKeys) keys->Shortcuts.push_back({k.key, ui::ButtonNamed(scene, k.button)});
 }
 
@@ -502,13 +516,13 @@ void BuildHome(Scene& scene) {
     parts.home->Kite_Price_Value = KitePrices(kKiteCount);
     parts.home->Kite_Names = KiteNames(kKiteCount);
 
-    parts.canvas = &Group(scene, "Canvas", nullptr);
-    parts.garage = &Group(scene, "Garage_Panel", parts.canvas);
+    parts.canvas = &ui::Group(scene, nullptr, "Canvas");
+    parts.garage = &ui::Group(scene, parts.canvas, "Garage_Panel");
     parts.garage->SetActive(false);
     parts.home->KiteSelect_Pannel = parts.garage;
     AddHomePanel(scene, parts);
     AddGarage(scene, parts);
-    parts.wheelPanel = &Group(scene, "Wheel_Panel", parts.canvas);
+    parts.wheelPanel = &ui::Group(scene, parts.canvas, "Wheel_Panel");
     parts.wheelPanel->SetActive(false);
     AddDialogs(scene, parts);
     AddWheel(scene, parts);
@@ -517,8 +531,8 @@ void BuildHome(Scene& scene) {
     GameObject& bonusPanel = AddDailyBonus(scene, parts);
     AddSideButtons(scene, parts, &settings, &bonusPanel);
     // Just above the play button, in the open sky, where it covers nothing the player may want to press.
-    engine::Text& notice = AddText(scene, "Share_Notice", parts.canvas,
-                                   {{0.5f, 1.0f}, {0.0f, -440.0f}, {1000.0f, 70.0f}}, "", 44.0f, ui::kGold);
+    engine::Text& notice = ui::Label(scene, parts.canvas, "Share_Notice", "",
+                                     ui::Hang({0.5f, 1.0f}, {0.0f, -440.0f}, {1000.0f, 70.0f}), 44.0f, ui::kGold);
     notice.gameObject().SetActive(false);
     parts.links->Share_Notice = &notice.gameObject();
     parts.links->Share_Notice_TXT = &notice;

@@ -6,61 +6,46 @@
 
 namespace scenes::home {
 
-namespace {
-ui::Place At(const Spot& spot) { return ui::Place{spot.anchor, spot.position, spot.size, spot.anchor}; }
-}  // namespace
-
-// An empty widget covering its parent, to group a panel.
-engine::GameObject& Group(engine::Scene& scene, const std::string& name, engine::GameObject* parent) {
-    engine::GameObject& group = scene.CreateObject(name, parent);
-    group.AddComponent<engine::Widget>()->stretch = true;
-    return group;
-}
-
-engine::Image& AddImage(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Spot spot,
-                        const std::string& texture, glm::vec4 color) {
-    engine::Image& image = ui::Picture(scene, parent, name, texture, At(spot), color);
-    image.rounded = texture.empty();
-    return image;
-}
-
-engine::Text& AddText(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Spot spot,
-                      const std::string& text, float fontSize, glm::vec4 color) {
-    return ui::Label(scene, parent, name, text, At(spot), fontSize, color);
+engine::Image& Panel(engine::Scene& scene, engine::GameObject* parent, const std::string& name, const ui::Place& place,
+                     glm::vec4 color) {
+    engine::Image& panel = ui::Picture(scene, parent, name, "", place, color);
+    panel.rounded = true;
+    return panel;
 }
 
 // A tinted button with an optional label and an optional icon (beside the label, or alone in the middle).
-engine::Button& AddButton(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Spot spot,
-                          const std::string& texture, glm::vec4 color, const std::string& label,
-                          const std::string& icon, std::function<void()> onClick) {
-    engine::Button& button = ui::PressButton(scene, parent, name, texture, At(spot), std::move(onClick));
+engine::Button& MenuButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                           const std::string& texture, const ui::Place& place, glm::vec4 color,
+                           const std::string& label, const std::string& icon, std::function<void()> onClick) {
+    engine::Button& button = ui::PressButton(scene, parent, name, texture, place, std::move(onClick));
     button.gameObject().GetComponent<engine::Image>()->color = color;
-    const float height = spot.size.y;
+    const float height = place.size.y;
     if (!icon.empty() && label.empty()) ui::Icon(button, icon, height * 0.19f);
     if (!icon.empty() && !label.empty())
-        AddImage(scene, name + "_Icon", &button.gameObject(),
-                 {{0.0f, 0.5f}, {height * 0.25f, 0.0f}, {height * 0.62f, height * 0.62f}}, icon);
+        ui::Picture(scene, &button.gameObject(), name + "_Icon", icon,
+                    ui::Hang({0.0f, 0.5f}, {height * 0.25f, 0.0f}, {height * 0.62f, height * 0.62f}));
     if (!label.empty()) {
         const float shift = icon.empty() ? 0.0f : height * 0.3f;
-        AddText(scene, name + "_Label", &button.gameObject(),
-                {{0.5f, 0.5f}, {shift, 0.0f}, {spot.size.x - shift, height}}, label, height * 0.42f);
+        ui::Label(scene, &button.gameObject(), name + "_Label", label,
+                  ui::Hang({0.5f, 0.5f}, {shift, 0.0f}, {place.size.x - shift, height}), height * 0.42f);
     }
     return button;
 }
 
 // A modal dialog: a veil that takes every touch and a rounded panel, by default in the middle. Starts hidden.
-engine::GameObject& AddDialog(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
-                              glm::vec2 panelSize, const std::string& title, engine::GameObject** panel,
-                              glm::vec2 offset) {
-    engine::GameObject& dialog = ui::Layer(scene, name, ui::kShade, true, parent);
+engine::GameObject& Dialog(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                           glm::vec2 panelSize, const std::string& title, engine::GameObject** panel,
+                           glm::vec2 offset) {
+    engine::GameObject& dialog = ui::Layer(scene, parent, name, ui::kShade, true);
     // An opaque backing, so a dialog opened over another one hides it.
-    AddImage(scene, name + "_Backing", &dialog, {{0.5f, 0.5f}, offset, panelSize - glm::vec2(60.0f)}, "",
-             {0.2f, 0.14f, 0.38f, 1.0f});
-    engine::Image& body = AddImage(scene, name + "_Panel", &dialog, {{0.5f, 0.5f}, offset, panelSize}, "ui/panel.png");
+    Panel(scene, &dialog, name + "_Backing", ui::Hang({0.5f, 0.5f}, offset, panelSize - glm::vec2(60.0f)),
+          {0.2f, 0.14f, 0.38f, 1.0f});
+    engine::Image& body =
+        ui::Picture(scene, &dialog, name + "_Panel", "ui/panel.png", ui::Hang({0.5f, 0.5f}, offset, panelSize));
     body.raycastTarget = true;
     if (!title.empty())
-        AddText(scene, name + "_Title", &body.gameObject(), {{0.5f, 0.0f}, {0.0f, 30.0f}, {panelSize.x, 80.0f}}, title,
-                60.0f, ui::kGold);
+        ui::Label(scene, &body.gameObject(), name + "_Title", title,
+                  ui::Hang({0.5f, 0.0f}, {0.0f, 30.0f}, {panelSize.x, 80.0f}), 60.0f, ui::kGold);
     dialog.SetActive(false);
     *panel = &body.gameObject();
     return dialog;

@@ -22,29 +22,18 @@ inline constexpr glm::vec4 kTeal{0.1f, 0.7f, 0.65f, 1.0f};
 inline constexpr glm::vec4 kGreen{0.3f, 0.78f, 0.3f, 1.0f};
 inline constexpr glm::vec4 kRed{0.9f, 0.25f, 0.2f, 1.0f};
 
-// Where a menu widget hangs: the point of its parent it is anchored to, which is also its own pivot.
-struct Spot {
-    glm::vec2 anchor{0.5f, 0.5f};
-    glm::vec2 position{0.0f};
-    glm::vec2 size{100.0f, 100.0f};
-};
-
-// An empty widget covering its parent, to group a panel.
-engine::GameObject& Group(engine::Scene& scene, const std::string& name, engine::GameObject* parent);
-// A picture; a plain rounded panel when the texture is empty.
-engine::Image& AddImage(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Spot spot,
-                        const std::string& texture, glm::vec4 color = ui::kWhite);
-engine::Text& AddText(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Spot spot,
-                      const std::string& text, float fontSize, glm::vec4 color = ui::kWhite);
+// A plain rounded panel in one colour.
+engine::Image& Panel(engine::Scene& scene, engine::GameObject* parent, const std::string& name, const ui::Place& place,
+                     glm::vec4 color = ui::kWhite);
 // A tinted button with an optional label and an optional icon (beside the label, or alone in the middle).
-engine::Button& AddButton(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Spot spot,
-                          const std::string& texture, glm::vec4 color, const std::string& label,
-                          const std::string& icon, std::function<void()> onClick);
+engine::Button& MenuButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                           const std::string& texture, const ui::Place& place, glm::vec4 color,
+                           const std::string& label, const std::string& icon, std::function<void()> onClick);
 // A modal dialog: a veil that takes every touch and a rounded panel, by default in the middle. Hidden;
 // *panel is the panel to fill.
-engine::GameObject& AddDialog(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
-                              glm::vec2 panelSize, const std::string& title, engine::GameObject** panel,
-                              glm::vec2 offset = {0.0f, 0.0f});
+engine::GameObject& Dialog(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                           glm::vec2 panelSize, const std::string& title, engine::GameObject** panel,
+                           glm::vec2 offset = {0.0f, 0.0f});
 
 // A button handler that reaches its component only while it exists.
 template <typename T, typename F>

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/Audio.h"
-#include "engine/AudioSource.h"
 #include "engine/Engine.h"
-#include "engine/Renderer.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/frontend/Key_Shortcuts.h"
+#include "engine/render/Renderer.h"
+#include "game/frontend/KeyShortcuts.h"
 #include "game/frontend/ShareApp_Rate_MoreGame.h"
 #include "game/frontend/Sound_Manager.h"
 #include "game/level/PlayArea.h"
-#include "game/level/Scenery_Tint.h"
-#include "game/level/Target_Count.h"
+#include "game/level/SceneryTint.h"
+#include "game/level/TargetCount.h"
 #include "scenes/AdObjects.h"
 #include "scenes/AnalyticsSender.h"
 #include "scenes/SoundPlayer.h"
@@ -115,7 +115,7 @@ void AddScenery(engine::Scene& scene, const KiteFlyObjects& flight, game::PlayAr
     AddRooftops(scene, flight);
     const glm::vec4 wallTints[kEnvironments] = {
         {0.75f, 0.6f, 0.55f, 1.0f}, {0.7f, 0.8f, 0.65f, 1.0f}, {0.9f, 0.75f, 0.55f, 1.0f}};
-    auto* tint = flight.world->AddComponent<game::Scenery_Tint>();
+    auto* tint = flight.world->AddComponent<game::SceneryTint>();
     for (int n = 1; n <= kEnvironments; ++n) {
         engine::GameObject& envi = Environment(scene, flight.world, n, wallTints[n - 1], tint->Scenery);
         // The scene shows the first; the level start shows the stored one instead.
@@ -211,14 +211,14 @@ void AddHud(engine::Scene& scene, engine::GameObject& canvas, game::PlayArea& ar
     fill.fillAmount = 0.0f;
     area.Target_FillBar = &fill;
     ui::Picture(scene, &hud, "Target_Star", "ui/star.png", {{0.5f, 0.0f}, {318.0f, 150.0f}, {88.0f, 88.0f}});
-    auto* count = hud.AddComponent<game::Target_Count>();
+    auto* count = hud.AddComponent<game::TargetCount>();
     count->Area = &area;
     count->Count_TXT = &ui::Label(scene, &hud, "Target_Count_TXT", "0 / 1",
                                   {{0.5f, 0.0f}, {-385.0f, 150.0f}, {150.0f, 64.0f}}, 50.0f, ui::kGold);
 }
 
 void AddPausePanel(engine::Scene& scene, engine::GameObject& canvas, game::PlayArea& area) {
-    engine::GameObject& layer = ui::Layer(scene, "Pause_Can", ui::kShade, false, &canvas);
+    engine::GameObject& layer = ui::Layer(scene, &canvas, "Pause_Can", ui::kShade, false);
     engine::GameObject& box = PanelBox(scene, layer, "Pause_Box", {860.0f, 760.0f}, "PAUSED", ui::kGold);
 
     ui::Picture(scene, &box, "Volume_Icon", "ui/icon_sound.png", {{0.5f, 0.0f}, {-300.0f, 260.0f}, {96.0f, 96.0f}});
@@ -248,7 +248,7 @@ void AddPausePanel(engine::Scene& scene, engine::GameObject& canvas, game::PlayA
 }
 
 void AddGameOverPanel(engine::Scene& scene, engine::GameObject& canvas, game::PlayArea& area) {
-    engine::GameObject& layer = ui::Layer(scene, "GameOver_Can", ui::kShade, false, &canvas);
+    engine::GameObject& layer = ui::Layer(scene, &canvas, "GameOver_Can", ui::kShade, false);
     engine::GameObject& box = PanelBox(scene, layer, "GameOver_Box", {900.0f, 640.0f}, "GAME OVER", kTitleRed);
     ui::Label(scene, &box, "GameOver_Text", "Your kite was cut!", {{0.5f, 0.0f}, {0.0f, 195.0f}, {800.0f, 70.0f}},
               52.0f);
@@ -263,7 +263,7 @@ void AddGameOverPanel(engine::Scene& scene, engine::GameObject& canvas, game::Pl
 }
 
 void AddLevelCompletePanel(engine::Scene& scene, engine::GameObject& canvas, game::PlayArea& area) {
-    engine::GameObject& layer = ui::Layer(scene, "LevelUP_Can", ui::kShade, false, &canvas);
+    engine::GameObject& layer = ui::Layer(scene, &canvas, "LevelUP_Can", ui::kShade, false);
     engine::GameObject& box = PanelBox(scene, layer, "LevelUP_Box", {940.0f, 720.0f}, "LEVEL COMPLETE!", ui::kGold);
     Stars(scene, box, "LevelUP_Star", 3, 270.0f, 140.0f);
     ui::Picture(scene, &box, "LevelUP_Coin", "ui/coin.png", {{0.5f, 0.0f}, {-330.0f, 440.0f}, {84.0f, 84.0f}});
@@ -275,7 +275,7 @@ void AddLevelCompletePanel(engine::Scene& scene, engine::GameObject& canvas, gam
 }
 
 void AddRateDialog(engine::Scene& scene, engine::GameObject& canvas, game::PlayArea& area) {
-    engine::GameObject& layer = ui::Layer(scene, "Rate_Dialog", ui::kShade, false, &canvas);
+    engine::GameObject& layer = ui::Layer(scene, &canvas, "Rate_Dialog", ui::kShade, false);
     auto* store = layer.AddComponent<game::ShareApp_Rate_MoreGame>();
     // It opens over the level-complete panel: as big, so none of that panel's title shows round its edge.
     // A second layer of the (slightly see-through) panel under it, so the panel beneath does not show through.
@@ -306,7 +306,7 @@ void AddPanelKeys(engine::Scene& scene) {
         {Key::Enter, "LevelUP_Next"},
         {Key::Enter, "GameOver_Restart"},
     };
-    auto* keys = scene.CreateObject("Panel_Keys").AddComponent<game::Key_Shortcuts>();
+    auto* keys = scene.CreateObject("Panel_Keys").AddComponent<game::KeyShortcuts>();
     for (const auto& k : kKeys) keys->Shortcuts.push_back({k.key, ui::ButtonNamed(scene, k.button)});
 }
 

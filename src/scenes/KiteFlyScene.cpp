@@ -5,32 +5,32 @@
 #include <string>
 
 #include "engine/Animation.h"
-#include "engine/Audio.h"
-#include "engine/AudioSource.h"
-#include "engine/Camera.h"
 #include "engine/Engine.h"
-#include "engine/LineRenderer.h"
-#include "engine/Renderer.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Widget.h"
 #include "game/flight/AI_Kite.h"
 #include "game/flight/AI_Spawing.h"
-#include "game/flight/Cut_Effects.h"
+#include "game/flight/CutEffects.h"
 #include "game/flight/Detect_Patch.h"
 #include "game/flight/Drow_Line.h"
-#include "game/flight/Duel_Marks.h"
-#include "game/flight/Far_Kite_Size.h"
-#include "game/flight/Follow_Kite.h"
-#include "game/flight/Key_Tap.h"
+#include "game/flight/DuelMarks.h"
+#include "game/flight/FarKiteSize.h"
+#include "game/flight/FollowKite.h"
+#include "game/flight/KeyTap.h"
+#include "game/flight/KiteSway.h"
+#include "game/flight/KiteTail.h"
 #include "game/flight/Kite_Fly.h"
-#include "game/flight/Kite_Sway.h"
-#include "game/flight/Kite_Tail.h"
 #include "game/flight/Look_Kite.h"
 #include "game/flight/Material_AI_Player.h"
-#include "game/flight/Rival_Arrows.h"
+#include "game/flight/RivalArrows.h"
 #include "game/flight/Texture_Change.h"
 #include "game/frontend/Scale_Animation.h"
 #include "game/level/PlayArea.h"
@@ -90,10 +90,10 @@ Materials GarageMaterials() {
 
 // Kites whose picture has a tail patch at its bottom tip (tools/gen_assets.py draws the same ones):
 // every fourth from kite 2, in four colours by turns.
-std::vector<game::Kite_Tail::Look> TailLooks() {
+std::vector<game::KiteTail::Look> TailLooks() {
     const glm::vec4 colours[] = {
         {0.9f, 0.22f, 0.27f, 1.0f}, {1.0f, 0.82f, 0.4f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, {0.02f, 0.84f, 0.63f, 1.0f}};
-    std::vector<game::Kite_Tail::Look> looks;
+    std::vector<game::KiteTail::Look> looks;
     for (int n = 2; n <= kGarageKites; n += 4) {
         char file[32];
         std::snprintf(file, sizeof file, "kites/kite_%02d.png", n);
@@ -104,8 +104,8 @@ std::vector<game::Kite_Tail::Look> TailLooks() {
 
 // After the kite has its picture: it sways, and flies a tail when its picture has one.
 void Alive(engine::GameObject& shape) {
-    shape.AddComponent<game::Kite_Sway>();
-    shape.AddComponent<game::Kite_Tail>()->Looks = TailLooks();
+    shape.AddComponent<game::KiteSway>();
+    shape.AddComponent<game::KiteTail>()->Looks = TailLooks();
 }
 
 // The solid box of a kite that falls once cut; on the object its body moves.
@@ -121,7 +121,7 @@ engine::Renderer& KiteShape(engine::GameObject& object, engine::GameObject* view
     shape->size = {3.0f, 3.0f};
     shape->SetMaterial(engine::Material::Make("Kite_Default"));
     // Drawn up to twice as big beyond 40 units, so a kite at the end of a 2000 m string is still a kite.
-    auto* far = object.AddComponent<game::Far_Kite_Size>();
+    auto* far = object.AddComponent<game::FarKiteSize>();
     far->Viewer = viewer;
     far->size = shape->size.x;
     return *shape;
@@ -213,7 +213,7 @@ void AddPlayer(engine::Scene& scene, KiteFlyObjects& out) {
     fly->StartPOS = &anchor;
     fly->Kite_LINE = &StringLine(scene, "Player_Line", nullptr, anchor, kite);
 
-    auto* follow = out.camera->AddComponent<game::Follow_Kite>();
+    auto* follow = out.camera->AddComponent<game::FollowKite>();
     follow->Kite = &kite;
     follow->rest = kCameraRest;
     follow->findRivals = true;
@@ -295,7 +295,7 @@ void AddJoystick(engine::Scene& scene, KiteFlyObjects& out) {
 // empties over the duel, and the taps so far on the bar.
 void AddDuelMarks(engine::Scene& scene, KiteFlyObjects& out, game::Detect_Patch& detect, engine::Button& button,
                   engine::Text& caption, engine::Image& bar) {
-    auto* marks = out.markers->AddComponent<game::Duel_Marks>();
+    auto* marks = out.markers->AddComponent<game::DuelMarks>();
     marks->Cam = out.camera;
     marks->Duel = &detect;
     marks->Player_Kite = out.playerKite;
@@ -337,7 +337,7 @@ void AddDuel(engine::Scene& scene, KiteFlyObjects& out) {
         detect->Patch_Button();
         tap->Play();
     });
-    button.gameObject().AddComponent<game::Key_Tap>()->button = &button;
+    button.gameObject().AddComponent<game::KeyTap>()->button = &button;
     auto* pulse = button.gameObject().AddComponent<game::Scale_Animation>();
     pulse->SetEnabled(false);
     detect->Patch_BT = pulse;
@@ -363,7 +363,7 @@ void AddDuel(engine::Scene& scene, KiteFlyObjects& out) {
 constexpr int kArrows = 4;  // one per slot
 void AddMarkers(engine::Scene& scene, KiteFlyObjects& out) {
     engine::GameObject& markers = *out.markers;
-    auto* arrows = markers.AddComponent<game::Rival_Arrows>();
+    auto* arrows = markers.AddComponent<game::RivalArrows>();
     arrows->Cam = out.camera;
     arrows->Player = out.playerKite;
     arrows->seenInset = kSeenInset;
@@ -383,7 +383,7 @@ void AddMarkers(engine::Scene& scene, KiteFlyObjects& out) {
 
 // The moment of a cut: call-outs over the HUD's middle, the loss's red flash over the world.
 void AddCutEffects(engine::Scene& scene, KiteFlyObjects& out) {
-    auto* effects = out.markers->AddComponent<game::Cut_Effects>();
+    auto* effects = out.markers->AddComponent<game::CutEffects>();
     effects->View = out.follow;
     effects->Duel = out.playerAnchor->GetComponent<game::Detect_Patch>();
     effects->Player_Kite = out.playerKite;
@@ -445,7 +445,7 @@ void BuildKiteFly(engine::Scene& scene) {
     game::PlayArea& area = BuildKiteFlyLevel(scene, flight);
     KeepFlightAreaClear(scene, flight);
     // A cut's call-out counts towards the level's target.
-    flight.markers->GetComponent<game::Cut_Effects>()->Area = &area;
+    flight.markers->GetComponent<game::CutEffects>()->Area = &area;
 }
 
 }  // namespace scenes

@@ -4,7 +4,7 @@
 #include "engine/Scene.h"
 
 namespace game {
-class Follow_Kite;
+class FollowKite;
 class Kite_Fly;
 }  // namespace game
 
@@ -25,7 +25,7 @@ struct KiteFlyObjects {
     engine::GameObject* canvas = nullptr;        // UI root, stretched over the screen: panels go here
     engine::GameObject* hud = nullptr;           // the flight controls under the canvas
     std::vector<engine::GameObject*> spawners;   // the opponent slots
-    game::Follow_Kite* follow = nullptr;         // the camera's turning
+    game::FollowKite* follow = nullptr;          // the camera's turning
     engine::GameObject* markers = nullptr;       // marks over the world, under the HUD
 };
 

@@ -15,7 +15,7 @@ void BuildLoading(engine::Scene& scene) {
     AddAdObjects(scene);
     scene.CreateObject("Loading_Script").AddComponent<game::Loading_Script>();
 
-    engine::GameObject& canvas = ui::Layer(scene, "Loading_Canvas", {0.16f, 0.42f, 0.78f, 1.0f}, true);
+    engine::GameObject& canvas = ui::Layer(scene, nullptr, "Loading_Canvas", {0.16f, 0.42f, 0.78f, 1.0f}, true);
     ui::Picture(scene, &canvas, "Backdrop", "sky/sky_1.png", {}).stretch = true;
     // The native overlay ad comes up at the top-left as this screen starts: the title stands beside it.
     const float x = kBesideNativeAd;

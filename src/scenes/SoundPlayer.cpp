@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/Audio.h"
-#include "engine/AudioSource.h"
 #include "engine/Engine.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "game/frontend/Sound_Manager.h"
 
 namespace scenes {

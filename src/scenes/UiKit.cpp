@@ -11,8 +11,14 @@ void Put(engine::Widget& w, const Place& place) {
 }
 }  // namespace
 
-engine::GameObject& Layer(engine::Scene& scene, const std::string& name, glm::vec4 shade, bool visible,
-                          engine::GameObject* parent) {
+engine::GameObject& Group(engine::Scene& scene, engine::GameObject* parent, const std::string& name) {
+    engine::GameObject& group = scene.CreateObject(name, parent);
+    group.AddComponent<engine::Widget>()->stretch = true;
+    return group;
+}
+
+engine::GameObject& Layer(engine::Scene& scene, engine::GameObject* parent, const std::string& name, glm::vec4 shade,
+                          bool visible) {
     engine::GameObject& layer = scene.CreateObject(name, parent);
     auto* backdrop = layer.AddComponent<engine::Image>();
     backdrop->stretch = true;

@@ -21,15 +21,21 @@ struct Place {
     glm::vec2 pivot{0.5f, 0.5f};
 };
 
+// A place whose own pivot is the point of the parent it hangs from, so `position` is its margin from there.
+constexpr Place Hang(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) { return {anchor, position, size, anchor}; }
+
 inline constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.6f};  // dims the game behind a panel
 inline constexpr glm::vec4 kGold{1.0f, 0.84f, 0.25f, 1.0f};
 inline constexpr glm::vec4 kOnGreen{0.45f, 0.95f, 0.45f, 1.0f};  // "ON" of a toggle, on an orange button
 inline constexpr glm::vec4 kOffGrey{0.75f, 0.75f, 0.8f, 1.0f};
 
+// An empty widget covering its parent, to group a panel.
+engine::GameObject& Group(engine::Scene& scene, engine::GameObject* parent, const std::string& name);
+
 // A layer over its parent (or the whole screen) that swallows touches: a modal panel's backdrop.
-engine::GameObject& Layer(engine::Scene& scene, const std::string& name, glm::vec4 shade, bool visible,
-                          engine::GameObject* parent = nullptr);
+engine::GameObject& Layer(engine::Scene& scene, engine::GameObject* parent, const std::string& name, glm::vec4 shade,
+                          bool visible);
 
 engine::Image& Picture(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                        const std::string& texture, const Place& place, glm::vec4 color = kWhite);

@@ -10,13 +10,13 @@
 #include "app/Autopilot.h"
 #include "app/Options.h"
 #include "app/Report.h"
-#include "engine/HeadlessRunner.h"
 #include "engine/ui/Ui.h"
 #include "game/ads/AIO_Ads_Manager.h"
 #include "game/common/Shown.h"
 #include "game/level/PlayArea.h"
 #include "scenes/AdObjects.h"
 #include "scenes/Scenes.h"
+#include "support/HeadlessRunner.h"
 #include "support/HomeFixture.h"
 #include "support/Program.h"
 #include "support/TempDir.h"
@@ -239,7 +239,7 @@ TEST(Autopilot, ClosesAPromotionPanelOverTheResultsAndGoesOn) {
     engine.module<engine::Ui>().SetScreenSize(1920, 1080);
     engine.RegisterScene("Ads", [](engine::Scene& scene) { scenes::AddAdObjects(scene); });
     scenes::RegisterScenes(engine);
-    engine::HeadlessRunner run(engine);
+    testsupport::HeadlessRunner run(engine);
     engine.LoadScene("Ads");
     run.Frames(2);
     engine.LoadScene("Kite_Fly");

@@ -3,7 +3,6 @@
 #include <random>
 
 #include "app/DesktopAds.h"
-#include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
 #include "engine/ui/Button.h"
@@ -15,6 +14,7 @@
 #include "scenes/Scenes.h"
 #include "services/desktop/DesktopReachability.h"
 #include "support/FakeAnalytics.h"
+#include "support/HeadlessRunner.h"
 #include "support/Pilot.h"
 
 namespace app {
@@ -73,7 +73,7 @@ struct OneNetwork {
     services::DesktopReachability reachability;
     std::optional<DesktopAds> ads;  // outlives the engine: ad objects go while the engine does
     engine::Engine engine{5};
-    engine::HeadlessRunner run{engine};
+    testsupport::HeadlessRunner run{engine};
 };
 
 TEST(DesktopAds, APlanThatFillsOneNetworkEndsEveryWaterfallAtItsAds) {
@@ -206,7 +206,7 @@ public:
     services::DesktopReachability reachability;
     std::optional<DesktopAds> ads;
     engine::Engine engine{11};
-    engine::HeadlessRunner run{engine};
+    testsupport::HeadlessRunner run{engine};
     std::string lastScene;
     int levels = 0;  // play scenes started
     int frames = 0, adFrames = 0, pausedFrames = 0, loadingFrames = 0, stillFrames = 0, levelFrames = 0;

@@ -9,24 +9,24 @@
 #include <string>
 #include <vector>
 
-#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
-#include "engine/Material.h"
 #include "engine/ProgressStore.h"
 #include "engine/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/ui/Widget.h"
 #include "game/common/StoreKeys.h"
-#include "game/flight/Follow_Kite.h"
+#include "game/flight/FollowKite.h"
 #include "game/flight/Kite_Fly.h"
 #include "game/level/PlayArea.h"
 #include "scenes/Scenes.h"
+#include "support/HeadlessRunner.h"
 #include "support/Pilot.h"
 
 namespace {
@@ -51,7 +51,7 @@ public:
         engine.SetHeadless(false);
         scenes::RegisterScenes(engine);
         engine.LoadScene("Kite_Fly");
-        engine::HeadlessRunner(engine).Frames(1);
+        testsupport::HeadlessRunner(engine).Frames(1);
         name_ = std::to_string(width) + "x" + std::to_string(height);
     }
     ~DrawnPlay() { window_->Present(); }
@@ -67,7 +67,7 @@ public:
     void Save(const std::string& moment) {
         window_->Present();
         engine.SetHeadless(false);  // the pilot's runner flies headless
-        engine.Step(engine::HeadlessRunner::kFrameTime);
+        engine.Step(engine::kHeadlessFrameTime);
         if (const char* folder = std::getenv("KITEDUEL_SHOTS"))
             window_->SaveScreenshot(std::string(folder) + "/" + moment + "_" + name_ + ".png");
     }
@@ -149,7 +149,7 @@ TEST(PlayLooks, EverySkyAndATurnedCameraAtEveryShape) {
             DrawnPlay play(size.x, size.y, sky);
             if (!play.ok) GTEST_SKIP() << "no offscreen window";
             // Past the start-up's please-wait card, so the sky is seen as it plays.
-            engine::HeadlessRunner(play.engine).Frames(360);
+            testsupport::HeadlessRunner(play.engine).Frames(360);
             play.Save("sky" + std::to_string(sky + 1));
             // The roof before the player's feet, left of the string, lit for the sky.
             glm::vec3 roof{0.0f};
@@ -172,9 +172,9 @@ TEST(PlayLooks, EverySkyAndATurnedCameraAtEveryShape) {
             if (sky != 0) continue;
             dayBright = bright, dayWarm = warm;
             // The kite carried far out to the left and up: the camera turns after it as far as it may.
-            auto* follow = play.engine.Find("Main Camera")->GetComponent<game::Follow_Kite>();
+            auto* follow = play.engine.Find("Main Camera")->GetComponent<game::FollowKite>();
             play.engine.Find("Player_Kite")->transform().SetPosition({-55.0f, 30.0f, -2.0f});
-            engine::HeadlessRunner(play.engine).Frames(3 * 60);
+            testsupport::HeadlessRunner(play.engine).Frames(3 * 60);
             play.Save("turned");
             const glm::vec2 aim = follow->aim();
             EXPECT_GT(std::abs(aim.x), 20.0f) << "the camera turned";
@@ -190,9 +190,9 @@ TEST(PlayLooks, SceneryHasNoEdgeWhereverTheCameraLooks) {
         SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
         DrawnPlay play(size.x, size.y, 0);
         if (!play.ok) GTEST_SKIP() << "no offscreen window";
-        engine::HeadlessRunner(play.engine).Frames(2);
+        testsupport::HeadlessRunner(play.engine).Frames(2);
         engine::GameObject* camera = play.engine.Find("Main Camera");
-        auto* follow = camera->GetComponent<game::Follow_Kite>();
+        auto* follow = camera->GetComponent<game::FollowKite>();
         follow->SetEnabled(false);
         play.engine.renderSettings().skybox = engine::Material::Make("Green", "", {0.0f, 1.0f, 0.0f, 1.0f});
         const float fov = camera->GetComponent<engine::Camera>()->fieldOfView;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/HeadlessRunner.h"
+#include "support/HeadlessRunner.h"
 
 namespace engine {
 namespace {
@@ -30,7 +30,7 @@ private:
 
 struct PauseFixture : ::testing::Test {
     Engine engine;
-    HeadlessRunner run{engine};
+    testsupport::HeadlessRunner run{engine};
     Paused* c = engine.scene().CreateObject("A").AddComponent<Paused>();
 };
 

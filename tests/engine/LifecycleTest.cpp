@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/HeadlessRunner.h"
+#include "support/HeadlessRunner.h"
 
 namespace engine {
 namespace {
@@ -33,7 +33,7 @@ using Lines = std::vector<std::string>;
 TEST(Lifecycle, HooksRunInOrderFromAwakeToDestroy) {
     Lines log;  // outlives the engine, whose teardown still records
     Engine engine;
-    HeadlessRunner run(engine);
+    testsupport::HeadlessRunner run(engine);
     GameObject& obj = engine.scene().CreateObject("A");
     obj.AddComponent<Recorder>(&log, "a");
     EXPECT_EQ(log, (Lines{"a.Awake", "a.OnEnable"}));
@@ -47,7 +47,7 @@ TEST(Lifecycle, HooksRunInOrderFromAwakeToDestroy) {
 TEST(Lifecycle, SceneBuilderComponentsWakeTogetherWhenTheSceneGoesLive) {
     Lines log;  // outlives the engine, whose teardown still records
     Engine engine;
-    HeadlessRunner run(engine);
+    testsupport::HeadlessRunner run(engine);
     engine.RegisterScene("S", [&](Scene& s) {
         s.CreateObject("A").AddComponent<Recorder>(&log, "a");
         s.CreateObject("B").AddComponent<Recorder>(&log, "b");
@@ -64,7 +64,7 @@ TEST(Lifecycle, SceneBuilderComponentsWakeTogetherWhenTheSceneGoesLive) {
 TEST(Lifecycle, DeactivationDisablesAndReactivationEnablesWithoutSecondStart) {
     Lines log;  // outlives the engine, whose teardown still records
     Engine engine;
-    HeadlessRunner run(engine);
+    testsupport::HeadlessRunner run(engine);
     GameObject& parent = engine.scene().CreateObject("P");
     GameObject& child = engine.scene().CreateObject("C", &parent);
     child.AddComponent<Recorder>(&log, "c");
@@ -80,7 +80,7 @@ TEST(Lifecycle, DeactivationDisablesAndReactivationEnablesWithoutSecondStart) {
 TEST(Lifecycle, ComponentOnInactiveObjectWakesOnFirstActivation) {
     Lines log;  // outlives the engine, whose teardown still records
     Engine engine;
-    HeadlessRunner run(engine);
+    testsupport::HeadlessRunner run(engine);
     GameObject& obj = engine.scene().CreateObject("A");
     obj.SetActive(false);
     obj.AddComponent<Recorder>(&log, "a");
@@ -92,7 +92,7 @@ TEST(Lifecycle, ComponentOnInactiveObjectWakesOnFirstActivation) {
 
 TEST(Lifecycle, HandlesReadEmptyAfterDestroyAndDelayedDestroyWaitsInGameTime) {
     Engine engine;
-    HeadlessRunner run(engine);
+    testsupport::HeadlessRunner run(engine);
     GameObject& obj = engine.scene().CreateObject("A");
     GameObject& child = engine.scene().CreateObject("Child", &obj);
     Ref<GameObject> ref(&obj);
@@ -112,7 +112,7 @@ TEST(Lifecycle, HandlesReadEmptyAfterDestroyAndDelayedDestroyWaitsInGameTime) {
 
 TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
     Engine engine;
-    HeadlessRunner run(engine);
+    testsupport::HeadlessRunner run(engine);
     struct SelfDestroyer : Component {
         int updates = 0;
         void Update() override {

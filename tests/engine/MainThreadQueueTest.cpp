@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/HeadlessRunner.h"
+#include "support/HeadlessRunner.h"
 
 namespace engine {
 namespace {
@@ -23,7 +23,7 @@ private:
 TEST(MainThreadQueue, PostedWorkRunsAtTheNextFramesEventStepBeforeUpdates) {
     std::vector<std::string> log;
     Engine engine;
-    HeadlessRunner run(engine);
+    testsupport::HeadlessRunner run(engine);
     engine.scene().CreateObject("A").AddComponent<StepLog>(&log);
     run.Frames(1);
     engine.mainThread().Post([&] {
@@ -38,7 +38,7 @@ TEST(MainThreadQueue, PostedWorkRunsAtTheNextFramesEventStepBeforeUpdates) {
 
 TEST(MainThreadQueue, WorkFromOtherThreadsAllArrivesOnTheMainThread) {
     Engine engine;
-    HeadlessRunner run(engine);
+    testsupport::HeadlessRunner run(engine);
     const auto mainId = std::this_thread::get_id();
     int ran = 0;
     bool allOnMain = true;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/HeadlessRunner.h"
+#include "support/HeadlessRunner.h"
 
 namespace engine {
 namespace {
@@ -25,7 +25,7 @@ public:
 
 struct RoutineFixture : ::testing::Test {
     Engine engine;
-    HeadlessRunner run{engine};
+    testsupport::HeadlessRunner run{engine};
     GameObject& obj = engine.scene().CreateObject("Owner");
     Timed* timed = obj.AddComponent<Timed>();
 };
@@ -62,7 +62,7 @@ TEST(Routine, EndsWhenOwnerIsDestroyedDeactivatedOrStopped) {
     for (Ending ending : {Ending::Destroy, Ending::Deactivate, Ending::Stop}) {
         SCOPED_TRACE(static_cast<int>(ending));
         Engine engine;
-        HeadlessRunner run(engine);
+        testsupport::HeadlessRunner run(engine);
         GameObject& obj = engine.scene().CreateObject("Owner");
         Timed* timed = obj.AddComponent<Timed>();
         timed->StartRoutine(timed->WaitThenMark(0.1f));

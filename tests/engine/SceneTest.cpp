@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
-#include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
-#include "engine/Renderer.h"
+#include "engine/render/Renderer.h"
+#include "support/HeadlessRunner.h"
 
 namespace engine {
 namespace {
@@ -16,7 +16,7 @@ struct Counter : Component {
 
 struct SceneFixture : ::testing::Test {
     Engine engine;
-    HeadlessRunner run{engine};
+    testsupport::HeadlessRunner run{engine};
     int builds = 0;
     void SetUp() override {
         engine.RegisterScene("Level", [this](Scene& s) {

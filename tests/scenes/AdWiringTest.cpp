@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/HeadlessRunner.h"
 #include "engine/ProgressStore.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AIO_Ads_Manager.h"
@@ -13,6 +12,7 @@
 #include "scenes/Scenes.h"
 #include "services/DeviceClock.h"
 #include "support/FakeAnalytics.h"
+#include "support/HeadlessRunner.h"
 #include "support/ScriptedAdMob.h"
 
 namespace scenes {
@@ -76,7 +76,7 @@ protected:
     Net net;
     testsupport::FakeAnalytics analytics;
     engine::Engine engine;
-    engine::HeadlessRunner run{engine};
+    testsupport::HeadlessRunner run{engine};
 };
 
 TEST_F(AdWiringTest, LoadingAndPlaySceneShowTheNativeOverlayAndAskForBannerAndInterstitials) {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
 #include "game/analytics/GameAnalytics_INIT_Script.h"
 #include "scenes/Scenes.h"
 #include "services/DeviceClock.h"
 #include "support/FakeAnalytics.h"
+#include "support/HeadlessRunner.h"
 
 namespace scenes {
 namespace {
@@ -21,7 +21,7 @@ TEST(AnalyticsSenderScenes, EveryFirstSceneCarriesTheOneSender) {
         services::FakeClock clock;
         testsupport::FakeAnalytics analytics;
         engine::Engine engine(3);
-        engine::HeadlessRunner run(engine);
+        testsupport::HeadlessRunner run(engine);
         engine.Provide<engine::ProgressStore>(store.get());
         engine.Provide<services::DeviceClock>(&clock);
         engine.Provide<services::Analytics>(&analytics);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/HeadlessRunner.h"
 #include "engine/ProgressStore.h"
 #include "engine/ui/Button.h"
 #include "game/common/StoreKeys.h"
@@ -10,6 +9,7 @@
 #include "scenes/HomeScene.h"
 #include "scenes/Scenes.h"
 #include "services/DeviceClock.h"
+#include "support/HeadlessRunner.h"
 
 namespace scenes {
 namespace {
@@ -22,7 +22,7 @@ TEST(HomeScene, FirstSessionFromBonusToWheel) {
     engine.Provide<engine::ProgressStore>(store.get());
     engine.Provide<services::DeviceClock>(&clock);
     RegisterScenes(engine);
-    engine::HeadlessRunner run(engine);
+    testsupport::HeadlessRunner run(engine);
     auto click = [&](const char* name) {
         engine::GameObject* object = engine.Find(name);
         return object != nullptr && object->GetComponent<engine::Button>()->Click();

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/AudioSource.h"
-#include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Button.h"
 #include "game/common/StoreKeys.h"
@@ -15,6 +14,7 @@
 #include "scenes/HomeScene.h"
 #include "scenes/KiteFlyLevel.h"
 #include "scenes/Scenes.h"
+#include "support/HeadlessRunner.h"
 
 namespace scenes {
 namespace {
@@ -49,7 +49,7 @@ protected:
 
     std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
     engine::Engine engine{17};
-    engine::HeadlessRunner run{engine};
+    testsupport::HeadlessRunner run{engine};
 };
 
 TEST_F(PlaySceneTest, PauseResumeAndTheLossPanelThroughTheButtons) {

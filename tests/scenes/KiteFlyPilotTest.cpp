@@ -7,12 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
-#include "engine/Renderer.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Projection.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
@@ -23,6 +22,7 @@
 #include "game/level/PlayArea.h"
 #include "scenes/KiteFlyScene.h"
 #include "scenes/Scenes.h"
+#include "support/HeadlessRunner.h"
 #include "support/Pilot.h"
 
 namespace scenes {
@@ -40,7 +40,7 @@ public:
         engine.module<engine::Ui>().SetScreenSize(width, 1080);
         RegisterScenes(engine);
         engine.LoadScene("Kite_Fly");
-        engine::HeadlessRunner(engine).Frames(1);
+        testsupport::HeadlessRunner(engine).Frames(1);
     }
     engine::Projection View() {
         engine::GameObject* cam = engine.Find("Main Camera");
@@ -67,7 +67,7 @@ TEST(KiteFlyPilot, CrossesStringsAndFightsDuelsWithinTwoMinutes) {
     engine.module<engine::Ui>();
     RegisterScenes(engine);
     engine.LoadScene("Kite_Fly");
-    engine::HeadlessRunner(engine).Frames(1);
+    testsupport::HeadlessRunner(engine).Frames(1);
     engine::Log::Capture log;
     Pilot pilot(engine);
     pilot.SetLength(1200.0f);
@@ -238,7 +238,7 @@ namespace {
 // apart along the edge, and the nearest rival's arrow still points straight at it.
 TEST(KiteFlyPilot, ArrowsOfRivalsInOneDirectionStandApart) {
     PilotRun run(1440);
-    engine::HeadlessRunner(run.engine).Seconds(6.0);  // the rivals are up
+    testsupport::HeadlessRunner(run.engine).Seconds(6.0);  // the rivals are up
     std::vector<engine::GameObject*> rivals;
     for (const auto& o : run.engine.scene().objects())
         if (o->GetComponent<game::AI_Kite>() && !o->destroying()) rivals.push_back(o.get());
@@ -246,7 +246,7 @@ TEST(KiteFlyPilot, ArrowsOfRivalsInOneDirectionStandApart) {
     // Far out to the right, one behind the other as seen from the player.
     for (size_t i = 0; i < rivals.size(); ++i)
         rivals[i]->transform().SetPosition({80.0f + 8.0f * float(i), 12.0f + float(i), 20.0f + 2.0f * float(i)});
-    engine::HeadlessRunner(run.engine).Frames(1);
+    testsupport::HeadlessRunner(run.engine).Frames(1);
     std::vector<glm::vec2> at;
     for (int i = 1; i <= 4; ++i)
         if (engine::GameObject* arrow = run.engine.Find("Rival_Arrow_" + std::to_string(i)))

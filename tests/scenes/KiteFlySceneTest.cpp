@@ -3,13 +3,12 @@
 #include <climits>
 #include <cmath>
 
-#include "engine/Camera.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/LineRenderer.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
-#include "engine/Renderer.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "game/common/StoreKeys.h"
@@ -21,6 +20,7 @@
 #include "game/level/PlayArea.h"
 #include "scenes/KiteFlyScene.h"
 #include "scenes/Scenes.h"
+#include "support/HeadlessRunner.h"
 
 namespace scenes {
 namespace {
@@ -76,7 +76,7 @@ protected:
 
     std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
     engine::Engine engine{5};
-    engine::HeadlessRunner run{engine};
+    testsupport::HeadlessRunner run{engine};
     engine::GameObject* kite = nullptr;
     game::Kite_Fly* fly = nullptr;
 };

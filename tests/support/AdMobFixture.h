@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
 #include "game/ads/ADS_GoogleMobileAdsController.h"
@@ -14,6 +13,7 @@
 #include "scenes/AnalyticsSender.h"
 #include "services/DeviceClock.h"
 #include "support/FakeAnalytics.h"
+#include "support/HeadlessRunner.h"
 #include "support/ScriptedAdMob.h"
 
 namespace testsupport {
@@ -86,7 +86,7 @@ protected:
     FakeAnalytics analytics;
     std::unique_ptr<engine::Log::Capture> log = std::make_unique<engine::Log::Capture>();
     engine::Engine engine;
-    engine::HeadlessRunner run{engine};
+    testsupport::HeadlessRunner run{engine};
 };
 
 }  // namespace testsupport

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/HeadlessRunner.h"
 #include "engine/ProgressStore.h"
 #include "engine/ui/Button.h"
 #include "game/frontend/FortuneWheelManager.h"
@@ -13,6 +12,7 @@
 #include "game/frontend/Welcome_Bonus_FREE.h"
 #include "scenes/HomeScene.h"
 #include "services/DeviceClock.h"
+#include "support/HeadlessRunner.h"
 
 namespace testsupport {
 
@@ -64,7 +64,7 @@ protected:
     services::FakeClock clock{kMonday};
     std::function<void(engine::Scene&)> tamper;  // changes the built scene before it goes live
     engine::Engine engine;
-    engine::HeadlessRunner run{engine};
+    testsupport::HeadlessRunner run{engine};
 };
 
 }  // namespace testsupport

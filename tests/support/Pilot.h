@@ -6,8 +6,8 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/HeadlessRunner.h"
 #include "game/flight/Kite_Fly.h"
+#include "support/HeadlessRunner.h"
 
 namespace testsupport {
 
@@ -67,7 +67,7 @@ private:
         return {glm::degrees(std::atan2(d.x, d.z)), glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z)))};
     }
     engine::Engine& engine_;
-    engine::HeadlessRunner run_;
+    testsupport::HeadlessRunner run_;
     float width_;
     float direction_ = 1.0f;
     float widest_ = 0.0f;

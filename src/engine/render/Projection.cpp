@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 

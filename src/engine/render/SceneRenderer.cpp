@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Camera.h"
 #include "engine/Window.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/GeometryBatch.h"
 #include "engine/render/KeptFrame.h"

@@ -8,9 +8,9 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Window.h"
+#include "engine/audio/Audio.h"
 
 namespace engine {
 

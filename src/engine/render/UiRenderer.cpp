@@ -7,10 +7,10 @@
 #include <glm/trigonometric.hpp>
 
 #include "engine/GameObject.h"
-#include "engine/ParticleSystem.h"
 #include "engine/Window.h"
 #include "engine/render/GeometryBatch.h"
 #include "engine/render/KeptFrame.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RichText.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"

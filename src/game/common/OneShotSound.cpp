@@ -1,8 +1,8 @@
 #include "game/common/OneShotSound.h"
 
-#include "engine/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/audio/AudioSource.h"
 
 namespace game {
 

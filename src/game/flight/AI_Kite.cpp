@@ -3,7 +3,7 @@
 #include "engine/Animation.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/LineRenderer.h"
+#include "engine/render/LineRenderer.h"
 #include "game/flight/KiteString.h"
 #include "game/flight/Kite_Fly.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "engine/AudioClip.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/audio/AudioClip.h"
 
 namespace engine {
 class GameObject;

@@ -6,8 +6,8 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/LineRenderer.h"
 #include "engine/Log.h"
+#include "engine/render/LineRenderer.h"
 
 namespace game {
 

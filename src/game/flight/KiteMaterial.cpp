@@ -4,7 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Renderer.h"
+#include "engine/render/Renderer.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/Material.h"
+#include "engine/render/Material.h"
 
 namespace engine {
 class GameObject;

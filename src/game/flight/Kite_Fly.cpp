@@ -5,8 +5,8 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/LineRenderer.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/flight/KiteString.h"

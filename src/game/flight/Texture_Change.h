@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/Material.h"
+#include "engine/render/Material.h"
 
 namespace game {
 

@@ -3,11 +3,11 @@
 #include <deque>
 #include <vector>
 
-#include "engine/AudioSource.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
-#include "engine/ParticleSystem.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 

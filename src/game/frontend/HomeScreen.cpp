@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/audio/Audio.h"
 #include "game/ads/ADS_GoogleMobileAdsController.h"
 #include "game/common/OneShotSound.h"
 #include "game/common/OwedCoins.h"

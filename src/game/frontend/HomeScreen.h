@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioClip.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
-#include "engine/ParticleSystem.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"

@@ -1,7 +1,7 @@
 #include "game/frontend/Loading_Script.h"
 
-#include "engine/Audio.h"
 #include "engine/GameObject.h"
+#include "engine/audio/Audio.h"
 #include "game/ads/ADS_GoogleMobileAdsController.h"
 #include "game/common/Progress.h"
 #include "game/common/StoreKeys.h"

@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "engine/AudioClip.h"
-#include "engine/AudioSource.h"
 #include "engine/Object.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "game/common/SingleInstance.h"
 
 namespace game {

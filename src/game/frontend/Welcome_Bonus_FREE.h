@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioSource.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
-#include "engine/ParticleSystem.h"
 #include "engine/ProgressStore.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "services/DeviceClock.h"

@@ -4,10 +4,10 @@
 #include <climits>
 #include <string>
 
-#include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
+#include "engine/audio/Audio.h"
 #include "game/ads/ADS_GoogleMobileAdsController.h"
 #include "game/ads/AIO_Ads_Manager.h"
 #include "game/analytics/GameAnalytics_INIT_Script.h"
@@ -154,24 +154,27 @@ void PlayArea::ShowEarned(const engine::Ref<engine::Text>& label, int earned) {
     SetText(label, "EARNED COINS : " + std::to_string(earned));
 }
 
+// What both results do once their wait is over: the scenery steps on, the cut kites are paid at the
+// result's rate, and its panel comes up with its sound and the native ad beside it.
+void PlayArea::ShowResult(const engine::Ref<engine::GameObject>& panel, const engine::Ref<engine::Text>& earnedLabel,
+                          int minPerKite, int maxPerKite, void (PlayArea::*sound)()) {
+    GET_Envi();
+    ShowEarned(earnedLabel, PayForCutKites(minPerKite, maxPerKite));
+    SetShown(panel, true);
+    (this->*sound)();
+    if (auto* admob = ADS_GoogleMobileAdsController::instance) admob->ADMOB_NATIVE_ShowAd();
+}
+
 engine::Routine PlayArea::Delay_GameOver() {
     co_await Wait(kPanelDelay);
-    GET_Envi();
-    ShowEarned(GameOver_EarnCoin_TXT, PayForCutKites(kLossPayMin, kLossPayMax));
-    SetShown(GameOver_Can, true);
-    GameOver_Sound();
-    if (auto* admob = ADS_GoogleMobileAdsController::instance) admob->ADMOB_NATIVE_ShowAd();
+    ShowResult(GameOver_Can, GameOver_EarnCoin_TXT, kLossPayMin, kLossPayMax, &PlayArea::GameOver_Sound);
     co_await Wait(kAfterPanelDelay);
     if (auto* ads = AIO_Ads_Manager::instance) ads->AIO_Show_INS();
 }
 
 engine::Routine PlayArea::Delay_LevelComplete() {
     co_await Wait(kPanelDelay);
-    GET_Envi();
-    ShowEarned(LVL_EarnCoin_TXT, PayForCutKites(kWinPayMin, kWinPayMax));
-    SetShown(LevelUP_Can, true);
-    LVL_UP_Sound();
-    if (auto* admob = ADS_GoogleMobileAdsController::instance) admob->ADMOB_NATIVE_ShowAd();
+    ShowResult(LevelUP_Can, LVL_EarnCoin_TXT, kWinPayMin, kWinPayMax, &PlayArea::LVL_UP_Sound);
     // The event carries the level just completed: the stored number before it advances.
     if (auto* sender = GameAnalytics_INIT_Script::instance) sender->LEVEL_Comp_Count(store().GetInt(keys::kLevelNo));
     AdvanceLevel();

@@ -2,12 +2,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/AudioClip.h"
-#include "engine/AudioSource.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
-#include "engine/Material.h"
 #include "engine/Object.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Material.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -87,6 +87,8 @@ private:
     void TakeOutcome(bool lost);
     int PayForCutKites(int minPerKite, int maxPerKite);
     static void ShowEarned(const engine::Ref<engine::Text>& label, int earned);
+    void ShowResult(const engine::Ref<engine::GameObject>& panel, const engine::Ref<engine::Text>& earnedLabel,
+                    int minPerKite, int maxPerKite, void (PlayArea::*sound)());
     void AdvanceLevel();
     void ShowVibrationIcons(bool on);
     void SetMasterVolumeFromSetting();

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "support/HeadlessRunner.h"
 
 namespace engine {
 namespace {
@@ -39,7 +39,7 @@ protected:
         return {&o, c, o.AddComponent<EnterCounter>()};
     }
     Engine engine;
-    HeadlessRunner run{engine};
+    testsupport::HeadlessRunner run{engine};
 };
 
 TEST_F(PhysicsTest, OverlapBeginningIsReportedOnceToBothSides) {
@@ -70,7 +70,7 @@ TEST_F(PhysicsTest, ThinTurnedBoxesMeetWhereTheyCross) {
     const Case cases[] = {{{0, 0, 0}, true}, {{0, 0, 0.08f}, true}, {{0, 0, 0.3f}, false}, {{0, 6, 0}, false}};
     for (const Case& c : cases) {
         Engine e;
-        HeadlessRunner r(e);
+        testsupport::HeadlessRunner r(e);
         GameObject& a = e.scene().CreateObject("A");
         auto* ca = a.AddComponent<BoxCollider>();
         ca->isTrigger = true;

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "FramePixel.h"
-#include "engine/Camera.h"
 #include "engine/GameObject.h"
-#include "engine/Renderer.h"
 #include "engine/Window.h"
+#include "engine/render/Camera.h"
 #include "engine/render/KeptFrame.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"

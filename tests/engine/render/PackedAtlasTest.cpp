@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Window.h"
+#include "engine/audio/Audio.h"
 #include "engine/render/PackedAtlas.h"
 #include "engine/render/TextureCache.h"
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/LineRenderer.h"
-#include "engine/Renderer.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Projection.h"
+#include "engine/render/Renderer.h"
+#include "support/HeadlessRunner.h"
 
 namespace engine {
 namespace {
@@ -124,7 +124,7 @@ TEST(DrawList, SortsFarToNearAndSkipsWhatIsHidden) {
 // Drawing goes by the engine's kept list of renderers: it must see each change made between frames.
 TEST(DrawList, FollowsRenderersAddedHiddenAndDestroyed) {
     Engine engine;
-    HeadlessRunner run(engine);
+    testsupport::HeadlessRunner run(engine);
     Scene& scene = engine.scene();
     scene.CreateObject("Cam").AddComponent<Camera>();
     GameObject& parent = scene.CreateObject("Parent");
@@ -159,7 +159,7 @@ TEST(DrawList, FollowsRenderersAddedHiddenAndDestroyed) {
 // static renderer, however it is made, and nothing else.
 TEST(DrawList, SceneryWatchSeesEveryChangeOfTheSceneryAndNothingElse) {
     Engine engine;
-    HeadlessRunner run(engine);
+    testsupport::HeadlessRunner run(engine);
     Scene& scene = engine.scene();
     GameObject& world = scene.CreateObject("World");
     GameObject& group = scene.CreateObject("Group", &world);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "FramePixel.h"
-#include "engine/Camera.h"
 #include "engine/GameObject.h"
-#include "engine/Renderer.h"
 #include "engine/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/TextureCache.h"
 

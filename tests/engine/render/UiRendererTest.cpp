@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "FramePixel.h"
-#include "engine/Audio.h"
 #include "engine/GameObject.h"
-#include "engine/ParticleSystem.h"
 #include "engine/Window.h"
+#include "engine/audio/Audio.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/UiRenderer.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/HeadlessRunner.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Ui.h"
+#include "support/HeadlessRunner.h"
 
 namespace engine {
 namespace {
@@ -23,7 +23,7 @@ protected:
     float Axis(const char* name) { return engine.input().GetAxis(name); }
 
     Engine engine;
-    HeadlessRunner run{engine};
+    testsupport::HeadlessRunner run{engine};
     Joystick* stick = nullptr;
     GameObject* arrow = nullptr;
 };

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
-#include "engine/HeadlessRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Ui.h"
+#include "support/HeadlessRunner.h"
 
 namespace engine {
 namespace {
@@ -34,7 +34,7 @@ protected:
 
     Engine engine;
     Ui& ui;
-    HeadlessRunner run;
+    testsupport::HeadlessRunner run;
 };
 
 TEST_F(UiTest, RectanglesHangFromAnchorsOfTheirParents) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
 #include "game/ads/ADS_GoogleMobileAdsController.h"
@@ -17,6 +16,7 @@
 #include "scenes/AnalyticsSender.h"
 #include "support/FakeAnalytics.h"
 #include "support/FakeDevice.h"
+#include "support/HeadlessRunner.h"
 #include "support/HomeFixture.h"
 
 namespace game {
@@ -44,7 +44,7 @@ protected:
     testsupport::FakeUrlOpener urls;
     testsupport::FakeAnalytics analytics;
     engine::Engine engine;
-    engine::HeadlessRunner run{engine};
+    testsupport::HeadlessRunner run{engine};
 };
 
 TEST_F(OrchestratorTest, StartAsksForSixtyFramesAndNoSleep) {

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
 #include "game/ads/ADS_AppLovin_Manager.h"
@@ -16,6 +15,7 @@
 #include "game/common/StoreKeys.h"
 #include "support/FakeAdNetworks.h"
 #include "support/FakeAnalytics.h"
+#include "support/HeadlessRunner.h"
 
 namespace testsupport {
 
@@ -89,7 +89,7 @@ protected:
     FakeOrvoAds orvo;
     FakeReachability reachability;
     engine::Engine engine;
-    engine::HeadlessRunner run{engine};
+    testsupport::HeadlessRunner run{engine};
 };
 
 }  // namespace testsupport

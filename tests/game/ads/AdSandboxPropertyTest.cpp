@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/DesktopAds.h"
-#include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
 #include "game/ads/ADS_AppLovin_Manager.h"
@@ -21,6 +20,7 @@
 #include "scenes/Scenes.h"
 #include "services/desktop/DesktopReachability.h"
 #include "support/FakeAnalytics.h"
+#include "support/HeadlessRunner.h"
 
 namespace game {
 namespace {
@@ -72,7 +72,7 @@ struct SeededRun {
     // One frame and what the player does after it. A scene asked for is replaced at the end of the
     // next frame, so what is granted meanwhile is granted in the scene there was at its start.
     template <typename Move>
-    void Step(engine::HeadlessRunner& frames, Move move) {
+    void Step(testsupport::HeadlessRunner& frames, Move move) {
         const bool home = engine->scene().name() == "Home";
         const int before = store->GetInt(keys::kRewardValue);
         frames.Frames(1);
@@ -234,7 +234,7 @@ TEST(AdSandboxProperty, RandomSchedulesKeepTheInvariantsAndPayOneRewardPerGranti
     engine::Log::SetQuiet(true);
     for (uint32_t seed = 1; seed <= 100; ++seed) {
         SeededRun run(seed);
-        engine::HeadlessRunner frames(*run.engine);
+        testsupport::HeadlessRunner frames(*run.engine);
         for (int frame = 0; frame < 2000; ++frame) {
             run.Step(frames, [&] {
                 if (run.Chance(0.08)) run.RandomMove();
@@ -268,7 +268,7 @@ TEST(AdSandboxProperty, RandomSchedulesKeepTheInvariantsAndPayOneRewardPerGranti
 // network's own error on the slot's error line, and the game plays on.
 TEST(AdSandboxProperty, EmptyAndMalformedUnitIdsFailAtTheNetworkAndTheGameGoesOn) {
     SeededRun run(7);
-    engine::HeadlessRunner frames(*run.engine);
+    testsupport::HeadlessRunner frames(*run.engine);
     frames.Frames(1);
     auto* admob = ADS_GoogleMobileAdsController::instance;
     ASSERT_NE(admob, nullptr);

@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AD_Function_Call.h"
 #include "game/ads/Dialog_Auto_Close.h"
 #include "game/common/StoreKeys.h"
+#include "support/HeadlessRunner.h"
 
 namespace game {
 namespace {
 
 TEST(Dialog_Auto_Close, ClosesOneAndAHalfSecondsAfterEachOpening) {
     engine::Engine engine;
-    engine::HeadlessRunner run(engine);
+    testsupport::HeadlessRunner run(engine);
     engine.RegisterScene("Menu", [](engine::Scene& s) { s.CreateObject("Dialog").AddComponent<Dialog_Auto_Close>(); });
     engine.LoadScene("Menu");
     run.Frames(1);
@@ -32,7 +32,7 @@ TEST(Dialog_Auto_Close, ClosesOneAndAHalfSecondsAfterEachOpening) {
 TEST(AD_Function_Call, ShowsTheRewardCountAndChangesSceneByIndex) {
     auto store = engine::ProgressStore::InMemory();
     engine::Engine engine;
-    engine::HeadlessRunner run(engine);
+    testsupport::HeadlessRunner run(engine);
     engine.Provide<engine::ProgressStore>(store.get());
     engine.RegisterScene("First", [](engine::Scene& s) {
         auto* label = s.CreateObject("Reward_Text").AddComponent<engine::Text>();

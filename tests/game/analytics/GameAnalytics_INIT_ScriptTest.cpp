@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "game/analytics/GameAnalytics_INIT_Script.h"
 #include "support/FakeAnalytics.h"
+#include "support/HeadlessRunner.h"
 
 namespace game {
 namespace {
@@ -36,7 +36,7 @@ protected:
     services::Platform platform = services::Platform::Android;
     FakeAnalytics analytics;
     engine::Engine engine;
-    engine::HeadlessRunner run{engine};
+    testsupport::HeadlessRunner run{engine};
 };
 
 TEST_F(AnalyticsSenderTest, EachOperationSendsItsOneEvent) {
@@ -101,7 +101,7 @@ TEST_F(AnalyticsSenderTest, OnIosEachAuthorisationOutcomeStartsTheServiceOnce) {
     for (Answer answer : answers) {
         FakeAnalytics fresh;
         engine::Engine e;
-        engine::HeadlessRunner r(e);
+        testsupport::HeadlessRunner r(e);
         e.Provide<services::Analytics>(&fresh);
         e.scene().CreateObject("GameAnalytics").AddComponent<GameAnalytics_INIT_Script>()->platform = platform;
         r.Frames(1);
@@ -130,7 +130,7 @@ TEST_F(AnalyticsSenderTest, ALaterCopyDestroysItselfAndTheFirstKeepsSending) {
 TEST(AnalyticsSenderWithoutService, LogsEachEventInstead) {
     engine::Log::Capture log;
     engine::Engine engine;
-    engine::HeadlessRunner run(engine);
+    testsupport::HeadlessRunner run(engine);
     engine.scene().CreateObject("GameAnalytics").AddComponent<GameAnalytics_INIT_Script>();
     run.Frames(1);
     GameAnalytics_INIT_Script::instance->LEVEL_Comp_Count(2);

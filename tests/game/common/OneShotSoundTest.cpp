@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "engine/HeadlessRunner.h"
 #include "game/common/OneShotSound.h"
+#include "support/HeadlessRunner.h"
 
 namespace game {
 namespace {
 
 TEST(OneShotSound, PlaysOnceAtATimeAndGoesAwayAfterTheClip) {
     engine::Engine engine;
-    engine::HeadlessRunner run(engine);
+    testsupport::HeadlessRunner run(engine);
     auto clip = std::make_shared<engine::AudioClip>();
     clip->length = 0.5f;
     EXPECT_FALSE(PlayOneShot(engine, nullptr));

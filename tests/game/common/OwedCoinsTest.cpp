@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "engine/Engine.h"
-#include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
 #include "game/ads/AIO_Ads_Manager.h"
@@ -18,6 +17,7 @@
 #include "game/frontend/Welcome_Bonus_FREE.h"
 #include "scenes/HomeScene.h"
 #include "services/DeviceClock.h"
+#include "support/HeadlessRunner.h"
 #include "support/ReportingChild.h"
 #include "support/TempDir.h"
 
@@ -47,7 +47,7 @@ struct HomeRun {
     std::unique_ptr<ProgressStore> store;
     services::FakeClock clock{kMonday};
     engine::Engine engine;
-    engine::HeadlessRunner run{engine};
+    testsupport::HeadlessRunner run{engine};
 };
 
 enum class Earn { kRewardedVideo, kDailyBonus, kWheelSpin };

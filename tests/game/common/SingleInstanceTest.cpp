@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/HeadlessRunner.h"
 #include "game/common/SingleInstance.h"
+#include "support/HeadlessRunner.h"
 
 namespace game {
 namespace {
@@ -18,7 +18,7 @@ protected:
 TEST(SingleInstance, PersistentInstanceSurvivesReloadsAndLaterCopiesDestroyThemselves) {
     {
         engine::Engine engine;
-        engine::HeadlessRunner run(engine);
+        testsupport::HeadlessRunner run(engine);
         engine.RegisterScene("Menu", [](engine::Scene& s) { s.CreateObject("SOUND").AddComponent<Player>(); });
         engine.LoadScene("Menu");
         run.Frames(1);

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/Animation.h"
-#include "engine/LineRenderer.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/LineRenderer.h"
 #include "game/flight/AI_Kite.h"
 #include "game/flight/FlightFixture.h"
 

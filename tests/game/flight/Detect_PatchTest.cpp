@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Animation.h"
-#include "engine/AudioSource.h"
 #include "engine/Log.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Image.h"

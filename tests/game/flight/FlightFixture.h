@@ -3,18 +3,18 @@
 
 #include <memory>
 
-#include "engine/HeadlessRunner.h"
 #include "engine/ProgressStore.h"
 #include "game/flight/Kite_Fly.h"
 #include "game/level/PlayArea.h"
 #include "support/FakeDevice.h"
+#include "support/HeadlessRunner.h"
 
 namespace game::testing {
 
 // An engine with a store and a counting vibration motor, and the shared level values at their start.
 class FlightFixture : public ::testing::Test {
 protected:
-    static constexpr float kDt = engine::HeadlessRunner::kFrameTime;
+    static constexpr float kDt = engine::kHeadlessFrameTime;
 
     FlightFixture() {
         engine.Provide<engine::ProgressStore>(store.get());
@@ -43,7 +43,7 @@ protected:
     std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
     testsupport::FakeVibration vibration;
     engine::Engine engine{3};
-    engine::HeadlessRunner run{engine};
+    testsupport::HeadlessRunner run{engine};
 };
 
 }  // namespace game::testing

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/LineRenderer.h"
 #include "engine/Log.h"
-#include "engine/Renderer.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Renderer.h"
 #include "game/common/StoreKeys.h"
 #include "game/flight/Drow_Line.h"
 #include "game/flight/FlightFixture.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/LineRenderer.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/flight/FlightFixture.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "game/common/StoreKeys.h"
-#include "game/frontend/Prize_Celebration.h"
+#include "game/frontend/PrizeCelebration.h"
 #include "support/HomeFixture.h"
 
 namespace game {
@@ -73,7 +73,7 @@ TEST_F(FortuneWheelTest, EveryStopPaysThePrizeShownUnderThePointer) {
 // names it; the next spin puts the light out until its own stop.
 TEST_F(FortuneWheelTest, EveryStopCelebratesThePrizeItPays) {
     OpenWheel(100);
-    auto* party = engine.Find("Wheel_Panel")->GetComponent<Prize_Celebration>();
+    auto* party = engine.Find("Wheel_Panel")->GetComponent<PrizeCelebration>();
     ASSERT_NE(party, nullptr);
     std::set<int> seen;
     int spins = 0;

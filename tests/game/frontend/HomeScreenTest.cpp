@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "engine/Audio.h"
 #include "engine/Log.h"
+#include "engine/audio/Audio.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/common/StoreKeys.h"

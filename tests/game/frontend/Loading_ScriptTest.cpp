@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "engine/Audio.h"
-#include "engine/HeadlessRunner.h"
 #include "engine/ProgressStore.h"
+#include "engine/audio/Audio.h"
 #include "game/common/StoreKeys.h"
 #include "game/frontend/Loading_Script.h"
 #include "game/frontend/Sound_Manager.h"
 #include "scenes/LoadingScene.h"
+#include "support/HeadlessRunner.h"
 
 namespace game {
 namespace {
@@ -29,7 +29,7 @@ protected:
 
     std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
     engine::Engine engine;
-    engine::HeadlessRunner run{engine};
+    testsupport::HeadlessRunner run{engine};
     int playBuilds = 0;
 };
 

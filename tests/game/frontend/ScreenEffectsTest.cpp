@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/HeadlessRunner.h"
 #include "game/frontend/Rotate_Image.h"
 #include "game/frontend/Scale_Animation.h"
+#include "support/HeadlessRunner.h"
 
 namespace game {
 namespace {
@@ -10,7 +10,7 @@ namespace {
 class ScreenEffectsTest : public ::testing::Test {
 protected:
     engine::Engine engine;
-    engine::HeadlessRunner run{engine};
+    testsupport::HeadlessRunner run{engine};
     engine::GameObject& object = engine.scene().CreateObject("Button");
     float Scale() const { return object.transform().localScale().x; }
 };

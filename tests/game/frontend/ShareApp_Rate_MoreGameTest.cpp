@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
 #include "game/common/StoreKeys.h"
 #include "game/frontend/ShareApp_Rate_MoreGame.h"
 #include "services/AppIdentity.h"
 #include "support/FakeDevice.h"
+#include "support/HeadlessRunner.h"
 
 namespace game {
 namespace {
@@ -32,7 +32,7 @@ protected:
     testsupport::FakeShareSheet sheet;
     testsupport::FakeUrlOpener opener;
     engine::Engine engine;
-    engine::HeadlessRunner run{engine};
+    testsupport::HeadlessRunner run{engine};
     ShareApp_Rate_MoreGame* buttons = nullptr;
 };
 

@@ -2,11 +2,11 @@
 
 #include <functional>
 
-#include "engine/HeadlessRunner.h"
 #include "engine/ProgressStore.h"
 #include "game/common/StoreKeys.h"
 #include "game/frontend/Sound_Manager.h"
 #include "scenes/SoundPlayer.h"
+#include "support/HeadlessRunner.h"
 
 namespace game {
 namespace {
@@ -35,7 +35,7 @@ protected:
 
     std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
     engine::Engine engine;
-    engine::HeadlessRunner run{engine};
+    testsupport::HeadlessRunner run{engine};
 };
 
 TEST_F(SoundManagerTest, OnePlayerSurvivesReloadsAndKeepsItsCooldownRunning) {
@@ -105,7 +105,7 @@ TEST(SoundManager, StartResetsACooldownLeftByAnEarlierRun) {
     auto store = engine::ProgressStore::InMemory();
     store->SetInt(keys::kEnableTime, 90);
     engine::Engine engine;
-    engine::HeadlessRunner run(engine);
+    testsupport::HeadlessRunner run(engine);
     engine.Provide<engine::ProgressStore>(store.get());
     engine.RegisterScene("Menu", scenes::AddSoundPlayer);
     engine.LoadScene("Menu");

@@ -2,16 +2,16 @@
 
 #include <climits>
 
-#include "engine/Audio.h"
-#include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
 #include "engine/Random.h"
+#include "engine/audio/Audio.h"
 #include "game/analytics/GameAnalytics_INIT_Script.h"
 #include "game/common/StoreKeys.h"
 #include "game/level/PlayArea.h"
 #include "support/FakeAnalytics.h"
 #include "support/FakeDevice.h"
+#include "support/HeadlessRunner.h"
 
 namespace game {
 namespace {
@@ -94,7 +94,7 @@ protected:
     std::vector<engine::MaterialRef> skies;
     engine::AudioClipRef jingle = std::make_shared<engine::AudioClip>(engine::AudioClip{"jingle", "", 1.5f, nullptr});
     engine::Engine engine;
-    engine::HeadlessRunner run{engine};
+    testsupport::HeadlessRunner run{engine};
 };
 
 TEST_F(PlayAreaTest, LevelStartResetsTheSharedValuesAndShowsTheLevel) {

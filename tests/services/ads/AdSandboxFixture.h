@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/HeadlessRunner.h"
 #include "services/ads/admob/AdMobSandbox.h"
 #include "services/ads/sandbox/AdSandbox.h"
 #include "services/desktop/DesktopReachability.h"
+#include "support/HeadlessRunner.h"
 
 namespace testsupport {
 
@@ -49,7 +49,7 @@ struct AdSandboxFixture {
     }
 
     engine::Engine engine{1};
-    engine::HeadlessRunner run{engine};
+    testsupport::HeadlessRunner run{engine};
     services::DesktopReachability reachability;
     services::ads::AdSandbox sandbox;
     services::admob::AdMobSandbox admob{sandbox};

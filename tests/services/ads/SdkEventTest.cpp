@@ -39,14 +39,20 @@ TEST(SdkEventTest, AHandlerRemovedDuringARaiseDoesNotRunAndOneAddedWaits) {
     EXPECT_EQ(late, 1);
 }
 
+// The subscription holds the event's handlers only weakly: they go with the event, and a later Reset
+// has nothing to cancel and touches nothing.
 TEST(SdkEventTest, ASubscriptionMayOutliveItsEvent) {
     Subscription kept;
+    auto capture = std::make_shared<int>(0);
+    const std::weak_ptr<int> handlerAlive = capture;
     {
         auto event = std::make_unique<SdkEvent<>>();
-        kept = event->Subscribe([] {});
+        kept = event->Subscribe([capture] {});
+        capture.reset();
+        EXPECT_FALSE(handlerAlive.expired());
     }
-    kept.Reset();  // the event is gone: nothing to cancel, nothing touched
-    SUCCEED();
+    EXPECT_TRUE(handlerAlive.expired()) << "the subscription kept the gone event's handler alive";
+    kept.Reset();
 }
 
 }  // namespace

@@ -1,0 +1,110 @@
+#include "game/flight/RivalArrows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/flight/AI_Kite.h"
+#include "game/flight/FlightView.h"
+#include "game/flight/KiteString.h"
+
+namespace game {
+
+namespace {
+bool Inside(glm::vec2 p, glm::vec2 canvas, glm::vec4 inset) {
+    return p.x >= inset.x && p.y >= inset.y && p.x <= canvas.x - inset.z && p.y <= canvas.y - inset.w;
+}
+// Where the ray from `from` along `dir` leaves the box of the canvas inset by `inset`.
+glm::vec2 OnEdge(glm::vec2 from, glm::vec2 dir, glm::vec2 canvas, glm::vec4 inset) {
+    const glm::vec2 lo{inset.x, inset.y}, hi{canvas.x - inset.z, canvas.y - inset.w};
+    float t = 1e30f;
+    if (dir.x > 1e-6f) t = std::min(t, (hi.x - from.x) / dir.x);
+    if (dir.x < -1e-6f) t = std::min(t, (lo.x - from.x) / dir.x);
+    if (dir.y > 1e-6f) t = std::min(t, (hi.y - from.y) / dir.y);
+    if (dir.y < -1e-6f) t = std::min(t, (lo.y - from.y) / dir.y);
+    return glm::clamp(from + dir * std::max(t, 0.0f), lo, hi);
+}
+// Slides `at` along its edge of the inset box, as little as will do, to a place that keeps `gap` from
+// every arrow placed before it, so that rivals in much the same direction get arrows that can be read;
+// the nearest rival's arrow keeps its place.
+glm::vec2 Apart(glm::vec2 at, const std::vector<glm::vec2>& placed, float gap, glm::vec2 canvas, glm::vec4 inset) {
+    const glm::vec2 lo{inset.x, inset.y}, hi{canvas.x - inset.z, canvas.y - inset.w};
+    const int along = at.x <= lo.x + 1.0f || at.x >= hi.x - 1.0f ? 1 : 0;  // left or right edge: along y
+    auto clear = [&](glm::vec2 p) {
+        return std::all_of(placed.begin(), placed.end(),
+                           [&](glm::vec2 o) { return glm::distance(o, p) >= gap - 0.5f; });
+    };
+    if (clear(at)) return at;
+    std::optional<glm::vec2> best;
+    for (const glm::vec2& other : placed)
+        for (float side : {-1.0f, 1.0f}) {
+            glm::vec2 p = at;
+            p[along] = other[along] + side * gap;
+            if (p[along] < lo[along] || p[along] > hi[along] || !clear(p)) continue;
+            if (!best || std::abs(p[along] - at[along]) < std::abs((*best)[along] - at[along])) best = p;
+        }
+    return best.value_or(at);  // a full edge: it stays where it points
+}
+constexpr float kArrowGap = 100.0f;  // canvas units between two arrows' middles
+}  // namespace
+
+void RivalArrows::Start() {
+    StartRoutine(AfterEveryMove([this] { Place(); }));
+}
+
+void RivalArrows::Place() {
+    targets_.assign(Pointers.size(), nullptr);
+    engine::GameObject* cam = Cam.get();
+    engine::GameObject* player = Player.get();
+    std::vector<AI_Kite*> rivals = cam && player ? FlyingRivals(engine()) : std::vector<AI_Kite*>{};
+    const glm::vec3 from = player ? player->transform().position() : glm::vec3(0.0f);
+    std::sort(rivals.begin(), rivals.end(), [&](const AI_Kite* a, const AI_Kite* b) {
+        return glm::distance(a->transform().position(), from) < glm::distance(b->transform().position(), from);
+    });
+    size_t next = 0;
+    std::vector<glm::vec2> placed;
+    if (cam) {
+        const FlightView view = FlightView::Of(engine(), *cam);
+        const glm::vec2 centre = view.centre();
+        for (const AI_Kite* rival : rivals) {
+            if (next >= Pointers.size()) break;
+            const glm::vec3 at = rival->transform().position();
+            const std::optional<glm::vec2> seen = view.ToCanvas(at);
+            if (seen && Inside(*seen, view.canvas, seenInset)) continue;
+            // Behind the camera the view-space direction still says which way to turn.
+            const glm::vec3 v = view.projection.ToView(at);
+            glm::vec2 dir = seen ? *seen - centre : glm::vec2(v.x, -v.y);
+            if (glm::length(dir) < 1e-3f) dir = {0.0f, 1.0f};
+            dir = glm::normalize(dir);
+            targets_[next] = rival;
+            const glm::vec2 on =
+                Apart(OnEdge(centre, dir, view.canvas, edgeInset), placed, kArrowGap, view.canvas, edgeInset);
+            placed.push_back(on);
+            Show(Pointers[next++], on, dir, kMetresPerUnit * glm::distance(at, from));
+        }
+    }
+    for (size_t i = next; i < Pointers.size(); ++i)
+        if (engine::GameObject* root = Pointers[i].root.get()) root->SetActive(false);
+}
+
+void RivalArrows::Show(const Pointer& p, glm::vec2 at, glm::vec2 towards, float metres) {
+    engine::GameObject* root = p.root.get();
+    if (!root) return;
+    root->SetActive(true);
+    if (auto* w = root->GetComponent<engine::Widget>()) w->position = at;
+    if (engine::Image* arrow = p.arrow.get())
+        arrow->transform().SetLocalEulerAngles({0.0f, 0.0f, glm::degrees(std::atan2(-towards.y, towards.x))});
+    if (engine::Text* text = p.distance.get()) {
+        text->text = std::to_string(long(std::lround(metres))) + " m";
+        // The figure sits on the inner side of the arrow, away from the edge.
+        text->position = -towards * 95.0f;
+    }
+}
+
+}  // namespace game

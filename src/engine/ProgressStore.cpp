@@ -212,6 +212,14 @@ bool ProgressStore::HoldLock(const std::string& path) {
 }
 
 ProgressStore::~ProgressStore() {
+    // A last chance for what a failed write left unsaved: the disk may have room by now.
+    if (db_ != nullptr && !unsaved_.empty()) {
+        const std::string first = *unsaved_.begin();
+        SaveUnsaved(first);
+        if (!unsaved_.empty())
+            Log::Error("ProgressStore: " + std::to_string(unsaved_.size()) + " keys could not be saved to " + path_ +
+                       " before closing; they are lost");
+    }
     Close();
     // Only after SQLite let go of the file: closing any descriptor of it drops this process's fcntl locks.
     if (lockFd_ >= 0) close(lockFd_);
@@ -447,11 +455,47 @@ void ProgressStore::Set(std::string_view key, Value value) {
         }
         entry.value = std::move(value);
     }
-    it->second.saved = Save(key, it->second.value);
+    it->second.saved = false;
+    if (db_ == nullptr) return;
+    unsaved_.insert(it->first);
+    SaveUnsaved(it->first);
 }
 
-bool ProgressStore::Save(std::string_view key, const Value& value) {
-    if (db_ == nullptr) return false;
+// `first`, then every other key an earlier failed write left unsaved; stops at the first failure, as the
+// rest would fail the same way.
+void ProgressStore::SaveUnsaved(const std::string& first) {
+    if (!Save(first)) return;
+    while (!unsaved_.empty())
+        if (!Save(*unsaved_.begin())) return;
+}
+
+bool ProgressStore::Save(const std::string& key) {
+    Entry& entry = entries_.find(key)->second;
+    int rc = Write(key, entry.value);
+    if (rc != SQLITE_DONE) {
+        // The journal grows beside the file until a checkpoint; on a small disk it is what fills it.
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        rc = Write(key, entry.value);
+    }
+    if (rc != SQLITE_DONE) {
+        NoteFailure(key, rc, sqlite3_errmsg(db_));
+        // SQLite ends the write's transaction itself on most failures; one left open would hold the rest.
+        if (sqlite3_get_autocommit(db_) == 0) RunSql(db_, "ROLLBACK");
+        return false;
+    }
+    entry.saved = true;
+    // Erased last: `key` may be the set's own element.
+    if (trouble_ != SaveTrouble::kNone) {
+        trouble_ = SaveTrouble::kNone;
+        Log::Info("ProgressStore: saving to " + path_ + " works again after " + std::to_string(failures_) +
+                  " failed writes; writing the " + std::to_string(unsaved_.size()) + " unsaved keys");
+        failures_ = 0;
+    }
+    unsaved_.erase(key);
+    return true;
+}
+
+int ProgressStore::Write(std::string_view key, const Value& value) {
     // An empty view may carry a null pointer, which SQLite would bind as NULL rather than "".
     sqlite3_bind_text(upsert_, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(upsert_, 2, static_cast<int>(value.index()) + 1);
@@ -464,15 +508,21 @@ bool ProgressStore::Save(std::string_view key, const Value& value) {
         sqlite3_bind_text(upsert_, 3, s.c_str(), static_cast<int>(s.size()), SQLITE_STATIC);
     }
     const int rc = sqlite3_step(upsert_);
-    const std::string error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
-    if (rc != SQLITE_DONE) {
-        Log::Error("ProgressStore: could not save key " + Quoted(key) + " to " + path_ + " (" + error +
-                   "); the value is kept in memory for this run");
-        return false;
-    }
-    return true;
+    return rc;
+}
+
+// The first failure of a run of them is logged in full; the rest only count, so a full disk does not
+// flood the log with one line per frame's write.
+void ProgressStore::NoteFailure(std::string_view key, int rc, const std::string& error) {
+    ++failures_;
+    if (trouble_ != SaveTrouble::kNone) return;
+    const bool full = (rc & 0xff) == SQLITE_FULL || sqlite3_system_errno(db_) == ENOSPC;
+    trouble_ = full ? SaveTrouble::kDiskFull : SaveTrouble::kWriteFails;
+    Log::Error("ProgressStore: could not save key " + Quoted(key) + " to " + path_ + " (" +
+               (full ? "disk full: " : "") + error +
+               "); the values are kept in memory and written with the next write that works");
 }
 
 }  // namespace engine

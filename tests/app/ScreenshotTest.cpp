@@ -15,10 +15,9 @@ namespace {
 TEST(Screenshot, DrawsTheSceneWithNoDisplay) {
     testsupport::TempDir dir;
     const std::string png = dir.File("shot.png");
-    const std::string cmd =
-        std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LSAN_OPTIONS=detect_leaks=0 ") +
-        KITEDUEL_BINARY + " --scene Placeholder --frames 30 --size 640x360 --screenshot " + png + " --store " +
-        dir.File("p.db") + " >/dev/null 2>&1";
+    const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + KITEDUEL_BINARY +
+                            " --scene Placeholder --frames 30 --size 640x360 --screenshot " + png + " --store " +
+                            dir.File("p.db") + " >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 

@@ -212,6 +212,14 @@ bool ProgressStore::HoldLock(const std::string& path) {
 }
 
 ProgressStore::~ProgressStore() {
+    // A last chance for what a failed write left unsaved: the disk may have room by now.
+    if (db_ != nullptr && !unsaved_.empty()) {
+        const std::string first = *unsaved_.begin();
+        SaveUnsaved(first);
+        if (!unsaved_.empty())
+            Log::Error("ProgressStore: " + std::to_string(unsaved_.size()) + " keys could not be saved to " + path_ +
+                       " before closing; they are lost");
+    }
     Close();
     // Only after SQLite let go of the file: closing any descriptor of it drops this process's fcntl locks.
     if (lockFd_ >= 0) close(lockFd_);
@@ -447,10 +455,16 @@ void ProgressStore::Set(std::string_view key, Value value) {
         }
         entry.value = std::move(value);
     }
-    it->second.saved = Save(key, it->second.value);
-    if (!inTransaction_) return;
+    it->second.saved = false;
+    if (db_ == nullptr) return;
+    unsaved_.insert(it->first);
+    if (!inTransaction_) {
+        SaveUnsaved(it->first);
+        return;
+    }
     batchKeys_.push_back(it->first);
-    if (!it->second.saved) batchFailed_ = true;
+    // Once a write of the batch failed its transaction is gone: the rest must not be saved on its own.
+    if (!batchFailed_ && !Save(it->first)) batchFailed_ = true;
 }
 
 void ProgressStore::BeginBatch() {
@@ -477,21 +491,60 @@ void ProgressStore::EndBatch() {
         return;
     }
     batchKeys_.clear();
+    // Keys an earlier failed write left behind go now that writing works.
+    if (!unsaved_.empty()) SaveUnsaved(*unsaved_.begin());
 }
 
 // Rolls the open transaction back, so the file keeps none of it, and marks its keys unsaved.
 void ProgressStore::DropBatch(const std::string& why) {
     if (sqlite3_get_autocommit(db_) == 0) RunSql(db_, "ROLLBACK");
     for (const std::string& key : batchKeys_)
-        if (auto it = entries_.find(key); it != entries_.end()) it->second.saved = false;
+        if (auto it = entries_.find(key); it != entries_.end()) {
+            it->second.saved = false;
+            unsaved_.insert(key);
+        }
     Log::Error("ProgressStore: could not save " + std::to_string(batchKeys_.size()) + " keys that belong together to " +
-               path_ + " (" + why + "); none of them was saved, the values are kept in memory for this run");
+               path_ + " (" + why +
+               "); none of them was saved, the values are kept in memory and go with the next write that works");
     batchKeys_.clear();
     batchFailed_ = false;
 }
 
-bool ProgressStore::Save(std::string_view key, const Value& value) {
-    if (db_ == nullptr) return false;
+// `first`, then every other key an earlier failed write left unsaved; stops at the first failure, as the
+// rest would fail the same way.
+void ProgressStore::SaveUnsaved(const std::string& first) {
+    if (!Save(first)) return;
+    while (!unsaved_.empty())
+        if (!Save(*unsaved_.begin())) return;
+}
+
+bool ProgressStore::Save(const std::string& key) {
+    Entry& entry = entries_.find(key)->second;
+    int rc = Write(key, entry.value);
+    if (rc != SQLITE_DONE) {
+        // The journal grows beside the file until a checkpoint; on a small disk it is what fills it.
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        rc = Write(key, entry.value);
+    }
+    if (rc != SQLITE_DONE) {
+        NoteFailure(key, rc, sqlite3_errmsg(db_));
+        // SQLite ends the write's transaction itself on most failures; one left open would hold the rest.
+        if (sqlite3_get_autocommit(db_) == 0) RunSql(db_, "ROLLBACK");
+        return false;
+    }
+    entry.saved = true;
+    // Erased last: `key` may be the set's own element.
+    if (trouble_ != SaveTrouble::kNone) {
+        trouble_ = SaveTrouble::kNone;
+        Log::Info("ProgressStore: saving to " + path_ + " works again after " + std::to_string(failures_) +
+                  " failed writes; writing the " + std::to_string(unsaved_.size()) + " unsaved keys");
+        failures_ = 0;
+    }
+    unsaved_.erase(key);
+    return true;
+}
+
+int ProgressStore::Write(std::string_view key, const Value& value) {
     // An empty view may carry a null pointer, which SQLite would bind as NULL rather than "".
     sqlite3_bind_text(upsert_, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(upsert_, 2, static_cast<int>(value.index()) + 1);
@@ -504,15 +557,21 @@ bool ProgressStore::Save(std::string_view key, const Value& value) {
         sqlite3_bind_text(upsert_, 3, s.c_str(), static_cast<int>(s.size()), SQLITE_STATIC);
     }
     const int rc = sqlite3_step(upsert_);
-    const std::string error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
-    if (rc != SQLITE_DONE) {
-        Log::Error("ProgressStore: could not save key " + Quoted(key) + " to " + path_ + " (" + error +
-                   "); the value is kept in memory for this run");
-        return false;
-    }
-    return true;
+    return rc;
+}
+
+// The first failure of a run of them is logged in full; the rest only count, so a full disk does not
+// flood the log with one line per frame's write.
+void ProgressStore::NoteFailure(std::string_view key, int rc, const std::string& error) {
+    ++failures_;
+    if (trouble_ != SaveTrouble::kNone) return;
+    const bool full = (rc & 0xff) == SQLITE_FULL || sqlite3_system_errno(db_) == ENOSPC;
+    trouble_ = full ? SaveTrouble::kDiskFull : SaveTrouble::kWriteFails;
+    Log::Error("ProgressStore: could not save key " + Quoted(key) + " to " + path_ + " (" +
+               (full ? "disk full: " : "") + error +
+               "); the values are kept in memory and written with the next write that works");
 }
 
 }  // namespace engine

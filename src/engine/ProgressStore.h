@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,8 +29,14 @@ namespace engine {
 // files as they were, and a fresh one started; a path that cannot be opened leaves the store running in
 // memory. A journal left beside the file by a run that did not close is replayed into it, so a copy of
 // the file and that journal is kept first ("<path>.before-recovery", one generation). All are logged.
+//
+// A write that fails (a full disk, most often) is tried once more after folding the journal into the
+// file and cutting it to nothing, since the journal is what grows. A value that still cannot be written
+// stays in memory and is written with the next write that works, or when the store closes.
 class ProgressStore {
 public:
+    // Why writes are not reaching the file at the moment.
+    enum class SaveTrouble { kNone, kDiskFull, kWriteFails };
     static std::unique_ptr<ProgressStore> Open(const std::string& path);
     // The game's own save: as Open, and holds an advisory lock on the file while the store lives (freed
     // however the process ends). Null while another store holds it.
@@ -73,6 +80,9 @@ public:
     // True while writes reach a file; path() is that file, or empty when the store lives in memory.
     bool persistent() const { return db_ != nullptr; }
     const std::string& path() const { return path_; }
+    // kNone while the last write reached the file (and always in memory); what the player is told about.
+    SaveTrouble saveTrouble() const { return trouble_; }
+    std::size_t unsavedKeys() const { return unsaved_.size(); }  // written but not yet in the file
 
 private:
     struct Entry {
@@ -94,10 +104,13 @@ private:
     OpenResult LoadRows(std::string* reason);
     void Close();
     void Set(std::string_view key, Value value);
-    bool Save(std::string_view key, const Value& value);
     void BeginBatch();
     void EndBatch();
     void DropBatch(const std::string& why);
+    void SaveUnsaved(const std::string& first);
+    bool Save(const std::string& key);
+    int Write(std::string_view key, const Value& value);
+    void NoteFailure(std::string_view key, int rc, const std::string& error);
 
     std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> entries_;
     std::string path_;
@@ -105,9 +118,12 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     int lockFd_ = -1;
     int batchDepth_ = 0;
-    bool inTransaction_ = false;          // the outermost batch holds an open transaction
-    bool batchFailed_ = false;            // a write of the open transaction failed
-    std::vector<std::string> batchKeys_;  // keys written in the open transaction
+    bool inTransaction_ = false;                  // the outermost batch holds an open transaction
+    bool batchFailed_ = false;                    // a write of the open transaction failed
+    std::vector<std::string> batchKeys_;          // keys written in the open transaction
+    std::set<std::string, std::less<>> unsaved_;  // keys whose value the file lacks
+    SaveTrouble trouble_ = SaveTrouble::kNone;
+    int failures_ = 0;  // failed writes since the last one that worked
 };
 
 }  // namespace engine

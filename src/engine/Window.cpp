@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/ui/Ui.h"
@@ -11,6 +15,24 @@
 namespace engine {
 
 namespace {
+// Sanitizer builds only: every library loaded so far (the video driver's among them) stays mapped until
+// exit. Unloaded at shutdown, a driver takes the only pointers to what it allocated with it, and
+// LeakSanitizer reports all of that as leaks of an unknown module that no suppression can name.
+void PinLoadedLibraries() {
+#if defined(__SANITIZE_ADDRESS__)
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name != nullptr && *info->dlpi_name != '\0')
+                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    // Outside the walk, which holds the loader's lock. The handles are never closed.
+    for (const std::string& name : names) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+
 bool ToKey(SDL_Keycode code, Key* key) {
     switch (code) {
         case SDLK_LEFT:
@@ -91,6 +113,7 @@ bool Window::Open(const std::string& title, int width, int height, bool visible)
         Close();
         return false;
     }
+    PinLoadedLibraries();
     SDL_RendererInfo info{};
     presentWaits_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

@@ -27,6 +27,7 @@
 #include "scenes/AdObjects.h"
 #include "scenes/AnalyticsSender.h"
 #include "scenes/HomeWidgets.h"
+#include "scenes/SaveNoticeObject.h"
 #include "scenes/SoundPlayer.h"
 #include "scenes/UiKit.h"
 
@@ -499,6 +500,7 @@ void BuildHome(Scene& scene) {
     AddSoundPlayer(scene);
     AddAnalyticsSender(scene);
     AddAdObjects(scene);
+    AddSaveNotice(scene);
     AddBackdrop(scene);
     engine::Audio& audio = scene.engine().module<engine::Audio>();
 

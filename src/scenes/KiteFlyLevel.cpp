@@ -19,6 +19,7 @@
 #include "game/level/TargetCount.h"
 #include "scenes/AdObjects.h"
 #include "scenes/AnalyticsSender.h"
+#include "scenes/SaveNoticeObject.h"
 #include "scenes/SoundPlayer.h"
 #include "scenes/UiKit.h"
 
@@ -316,6 +317,7 @@ game::PlayArea& BuildKiteFlyLevel(engine::Scene& scene, const KiteFlyObjects& fl
     AddSoundPlayer(scene);
     AddAnalyticsSender(scene);
     AddAdObjects(scene);
+    AddSaveNotice(scene);
     auto* area = scene.CreateObject("PlayArea").AddComponent<game::PlayArea>();
     area->LVL_Kite_Target = kLevelTargets;
     AddScenery(scene, flight, *area);

@@ -4,6 +4,7 @@
 #include "game/frontend/Rotate_Image.h"
 #include "scenes/AdObjects.h"
 #include "scenes/AnalyticsSender.h"
+#include "scenes/SaveNoticeObject.h"
 #include "scenes/SoundPlayer.h"
 #include "scenes/UiKit.h"
 
@@ -13,6 +14,7 @@ void BuildLoading(engine::Scene& scene) {
     AddSoundPlayer(scene);
     AddAnalyticsSender(scene);
     AddAdObjects(scene);
+    AddSaveNotice(scene);
     scene.CreateObject("Loading_Script").AddComponent<game::Loading_Script>();
 
     engine::GameObject& canvas = ui::Layer(scene, nullptr, "Loading_Canvas", {0.16f, 0.42f, 0.78f, 1.0f}, true);

@@ -14,9 +14,8 @@ namespace {
 // Runs the game headless and returns everything it wrote.
 std::string RunAndRead(const std::string& arguments, const testsupport::TempDir& dir, int status = 0) {
     const std::string out = dir.File("out.txt");
-    const std::string cmd = std::string("env LSAN_OPTIONS=detect_leaks=0 ") + KITEDUEL_BINARY +
-                            " --headless --frames 3 --store " + dir.File("p.db") + " " + arguments + " >" + out +
-                            " 2>&1";
+    const std::string cmd = std::string("env ") + KITEDUEL_BINARY + " --headless --frames 3 --store " +
+                            dir.File("p.db") + " " + arguments + " >" + out + " 2>&1";
     const int result = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(result) && WEXITSTATUS(result) == status) << cmd;
     std::ifstream in(out);

@@ -11,12 +11,16 @@
 
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
+#include "support/FileSizeLimit.h"
 #include "support/ReportingChild.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 
 namespace engine {
 namespace {
 
+using testsupport::FileSizeLimit;
+using testsupport::SmallDisk;
 using testsupport::TempDir;
 namespace fs = std::filesystem;
 
@@ -48,6 +52,27 @@ void PutForeignJournal(const TempDir& dir, const std::string& path, const std::s
     EXPECT_EQ(sqlite3_exec(db, all.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
     fs::copy_file(other + "-wal", path + "-wal");
+}
+
+// What the file itself holds for `key` (journal included), read past the store: "" when absent.
+std::string InFile(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::string value;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = ?1", -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_STATIC);
+        if (sqlite3_step(stmt) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// A save written and closed, so that its journal is empty when the test opens it again.
+std::unique_ptr<ProgressStore> ReopenedSave(const std::string& path) {
+    ProgressStore::Open(path)->SetInt("LEVEL", 1);
+    return ProgressStore::Open(path);
 }
 
 constexpr const char* kForeignRun = "INSERT INTO entries VALUES ('TOTAL_COINS', 1, 999999), ('LEVEL', 1, 1);";
@@ -293,6 +318,78 @@ TEST(ProgressStore, UnwritableFolderRunsInMemoryAndSaysSo) {
     EXPECT_TRUE(capture.Contains("running in memory"));
     store->SetInt("LEVEL", 2);
     EXPECT_EQ(store->GetInt("LEVEL"), 2);
+}
+
+TEST(ProgressStore, FailedWritesAreKeptUntilAWriteWorksOrTheStoreCloses) {
+    TempDir dir;
+    const std::string path = dir.File("progress.db");
+    Log::Capture capture;
+    auto store = ReopenedSave(path);
+    {
+        FileSizeLimit refuse(1);
+        store->SetInt("LEVEL", 2);
+        store->SetString("DAY", "Monday");
+        store->SetInt("LEVEL", 3);
+        EXPECT_EQ(store->saveTrouble(), ProgressStore::SaveTrouble::kWriteFails);
+        EXPECT_EQ(store->unsavedKeys(), 2u);
+        EXPECT_EQ(store->GetInt("LEVEL"), 3);
+    }
+    EXPECT_EQ(InFile(path, "LEVEL"), "1");
+    EXPECT_EQ(capture.Count("could not save"), 1);
+    EXPECT_FALSE(capture.Contains("disk full"));
+
+    // Any later write that works takes the waiting ones with it.
+    store->SetInt("COINS", 5);
+    EXPECT_EQ(store->saveTrouble(), ProgressStore::SaveTrouble::kNone);
+    EXPECT_EQ(store->unsavedKeys(), 0u);
+    EXPECT_EQ(InFile(path, "LEVEL"), "3");
+    EXPECT_EQ(InFile(path, "DAY"), "Monday");
+    EXPECT_TRUE(capture.Contains("works again"));
+
+    // With no later write, closing writes them.
+    {
+        FileSizeLimit refuse(1);
+        store->SetInt("LEVEL", 4);
+    }
+    store.reset();
+    EXPECT_EQ(ProgressStore::Open(path)->GetInt("LEVEL"), 4);
+}
+
+TEST(ProgressStore, AJournalThatFillsTheDiskIsCutAndTheWriteTriedAgain) {
+    SmallDisk disk(320 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    const std::string path = disk.File("progress.db");
+    auto store = ReopenedSave(path);
+    // Rewrites of one key: each adds a page to the journal, none grows the file.
+    for (int level = 2; level <= 40; ++level) store->SetInt("LEVEL", level);
+    ASSERT_GT(fs::file_size(path + "-wal"), 100'000u);
+    disk.Fill();
+    store->SetInt("LEVEL", 41);
+    EXPECT_EQ(store->saveTrouble(), ProgressStore::SaveTrouble::kNone);
+    EXPECT_EQ(InFile(path, "LEVEL"), "41");
+    EXPECT_LT(fs::file_size(path + "-wal"), 20'000u);
+}
+
+TEST(ProgressStore, AFullDiskSaysSoAndTheFirstWriteWithRoomSavesEverything) {
+    SmallDisk disk(128 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    const std::string path = disk.File("progress.db");
+    Log::Capture capture;
+    auto store = ReopenedSave(path);
+    disk.Fill();
+    store->SetInt("LEVEL", 2);
+    store->SetInt("COINS", 50);
+    store->SetString("DAY", "Monday");
+    EXPECT_EQ(store->saveTrouble(), ProgressStore::SaveTrouble::kDiskFull);
+    EXPECT_EQ(capture.Count("disk full"), 1);
+    EXPECT_EQ(store->unsavedKeys(), 3u);
+
+    disk.Free();
+    store->SetInt("TAP_TAP_HINT", 1);
+    EXPECT_EQ(store->saveTrouble(), ProgressStore::SaveTrouble::kNone);
+    for (const auto& [key, value] :
+         {std::pair{"LEVEL", "2"}, {"COINS", "50"}, {"DAY", "Monday"}, {"TAP_TAP_HINT", "1"}})
+        EXPECT_EQ(InFile(path, key), value) << key;
 }
 
 TEST(ProgressStore, SqliteCommandLineReadsTheFile) {

@@ -9,12 +9,12 @@
 namespace testsupport {
 
 // The game with no display, and a per-user folder of its own so that no run touches the real save.
-// Leak checks are off for the child under the sanitizer build: the GL driver SDL loads and unloads
-// leaves allocations LeakSanitizer cannot attribute to any module.
+// Under the sanitizer build the child checks for leaks too, with the environment ctest gives the tests
+// (the video driver's own allocations suppressed).
 inline std::string ProgramCommand(const std::string& arguments, const TempDir& home,
                                   const std::string& environment = "") {
-    return "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LSAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME=" +
-           home.path().string() + " " + environment + " " + KITEDUEL_BINARY + " " + arguments + " 2>&1";
+    return "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME=" + home.path().string() + " " +
+           environment + " " + KITEDUEL_BINARY + " " + arguments + " 2>&1";
 }
 
 // Runs the game to its end; its exit status, with everything it wrote in *output.

@@ -62,10 +62,7 @@ AnalyticsClient::AnalyticsClient(Options options)
       batchLimit_(std::max<size_t>(1, options_.maxBatch)),
       sizeLimit_(batchLimit_) {
     queue_ = EventQueue::Open(options_.queuePath, options_.limits);
-    if (!sending() && !options_.logPath.empty()) {
-        localLog_ = std::fopen(options_.logPath.c_str(), "a");
-        if (localLog_ == nullptr) engine::Log::Error("Analytics: cannot write the local event log " + options_.logPath);
-    }
+    if (!sending() && !options_.logPath.empty()) localLog_ = std::make_unique<LocalEventLog>(options_.logPath);
     session_.userId = queue_->Value(kUserId);
     if (session_.userId.empty()) {
         session_.userId = NewUuid();
@@ -76,10 +73,7 @@ AnalyticsClient::AnalyticsClient(Options options)
     CloseCrashedSession();
 }
 
-AnalyticsClient::~AnalyticsClient() {
-    Shutdown();
-    if (localLog_ != nullptr) std::fclose(localLog_);
-}
+AnalyticsClient::~AnalyticsClient() { Shutdown(); }
 
 int64_t AnalyticsClient::Now() const {
     if (options_.clock) return options_.clock();
@@ -144,10 +138,7 @@ void AnalyticsClient::Keep(const json& event, int64_t clientTs) {
     if (localLog_ == nullptr) return;
     json line = event;
     line["client_ts"] = clientTs;
-    const std::string text = Dump(line) + "\n";
-    std::fwrite(text.data(), 1, text.size(), localLog_);
-    // Flushed at once: the log is read while the game runs, and a killed process keeps its lines.
-    std::fflush(localLog_);
+    localLog_->Append(Dump(line));
 }
 
 void AnalyticsClient::CloseCrashedSession() {

@@ -15,6 +15,7 @@
 #include "services/analytics/CollectorEvents.h"
 #include "services/analytics/CollectorSettings.h"
 #include "services/analytics/EventQueue.h"
+#include "services/analytics/LocalEventLog.h"
 
 namespace services {
 
@@ -94,7 +95,7 @@ private:
     Options options_;
     CollectorDevice device_;
     std::unique_ptr<EventQueue> queue_;
-    std::FILE* localLog_ = nullptr;
+    std::unique_ptr<LocalEventLog> localLog_;
 
     // Main thread only.
     std::mt19937_64 random_;

@@ -2,10 +2,20 @@
 
 #include <filesystem>
 
+#include "engine/ProgressStore.h"
+
 namespace app {
 
-void DesktopAnalytics::ProvideTo(engine::Engine& engine, const std::string& storePath, bool send) {
+void DesktopAnalytics::ProvideTo(engine::Engine& engine, const std::string& storePath, bool send,
+                                 bool keepIdentityInSave) {
     services::AnalyticsClient::Options options;
+    if (engine::ProgressStore* save = engine.service<engine::ProgressStore>()) {
+        options.readIdentity = [save](std::string_view key) { return save->GetString(key); };
+        if (keepIdentityInSave)
+            options.writeIdentity = [save](std::string_view key, std::string_view value) {
+                save->SetString(key, value);
+            };
+    }
     if (send) options.settings = services::CollectorSettings::FromBuildAndEnvironment();
     if (!storePath.empty()) {
         const std::filesystem::path folder = std::filesystem::path(storePath).parent_path();

@@ -68,6 +68,21 @@ void BM_AnalyticsAdd(benchmark::State& state) {
 }
 BENCHMARK(BM_AnalyticsAdd)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
+// The tail of the same add with no sender: what the file system and the machine cost by themselves.
+void BM_AnalyticsAddTail(benchmark::State& state) {
+    engine::Log::SetQuiet(true);
+    const std::string path = BenchPath("tail-queue");
+    {
+        services::AnalyticsClient::Options options;
+        options.settings = {kGameKey, kSecret, "http://127.0.0.1:9", "bench"};
+        options.queuePath = path;
+        services::AnalyticsClient client(options);
+        TimeEachCall(state, [&] { AddOne(client); });
+    }
+    RemoveDatabase(path);
+}
+BENCHMARK(BM_AnalyticsAddTail)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
 // The same add while the sender thread posts every batch to a collector on this machine as fast as it
 // takes them, reading and removing rows and checkpointing the queue beside the adds.
 void BM_AnalyticsAddWhileSending(benchmark::State& state) {

@@ -313,7 +313,7 @@ void AnalyticsClient::SenderLoop() {
             nextAlive = Clock::now() + options_.aliveInterval;
         }
         if (sending() && (woken || Clock::now() >= nextPost)) nextPost = Clock::now() + SendStep();
-        queue_->Checkpoint();
+        queue_->CheckpointIfDue();
     }
     connection_.reset();
 }

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -36,6 +37,18 @@ bool IsEmptyFile(const std::string& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec;
 }
+
+// When the sender copies the journal into the file: after this quiet spell of the game's adds, or
+// once the journal holds this many pages (16 MB) however busy the game is.
+constexpr auto kQuietSpell = std::chrono::milliseconds(500);
+constexpr int kLongJournal = 4096;
+
+int NoteJournal(void* pages, sqlite3*, const char*, int count) {
+    static_cast<std::atomic<int>*>(pages)->store(count);
+    return SQLITE_OK;
+}
+
+int64_t Ticks() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
 
 constexpr int kOpenTries = 3;
 constexpr auto kOpenRetryPause = std::chrono::milliseconds(100);
@@ -209,6 +222,7 @@ EventQueue::OpenResult EventQueue::TryOpen(const std::string& path, std::string*
     if ((rc = Exec(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc);
     if ((rc = Exec(db, "PRAGMA wal_autocheckpoint=0")) != SQLITE_OK) return fail(rc);
     if ((rc = Exec(db, kSchema)) != SQLITE_OK) return fail(rc);
+    sqlite3_wal_hook(db, NoteJournal, &journalPages_);
     rc = sqlite3_prepare_v3(db, "INSERT INTO events (client_ts, body) VALUES (?1, ?2)", -1, SQLITE_PREPARE_PERSISTENT,
                             &insert_, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
@@ -226,7 +240,10 @@ EventQueue::OpenResult EventQueue::OpenSide(const std::string& path, std::string
         rc = Exec(side_.db, "PRAGMA synchronous=NORMAL");
     }
     if (rc == SQLITE_OK) rc = Exec(side_.db, "PRAGMA wal_autocheckpoint=0");
-    if (rc == SQLITE_OK) return OpenResult::kOk;
+    if (rc == SQLITE_OK) {
+        sqlite3_wal_hook(side_.db, NoteJournal, &journalPages_);
+        return OpenResult::kOk;
+    }
     *reason = side_.db != nullptr ? sqlite3_errmsg(side_.db) : sqlite3_errstr(rc);
     Close();
     return Classify(rc);
@@ -271,6 +288,7 @@ bool EventQueue::Add(int64_t clientTs, std::string_view body) {
         return false;
     }
     ++count_;
+    lastAdd_ = Ticks();
     if (count_ > limits_.maxEvents) DropOverCap();
     return true;
 }
@@ -296,16 +314,21 @@ std::vector<EventQueue::Row> EventQueue::Oldest(size_t count) {
     return rows;
 }
 
+// The write lock is held for this transaction, and an add waits for it: a run of consecutive ids (a
+// taken batch is one) goes in one range statement, which costs a fraction of one delete per row.
 void EventQueue::Remove(const std::vector<int64_t>& ids) {
     if (ids.empty()) return;
+    std::vector<int64_t> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
     Connection& c = side();
     std::lock_guard lock(c.mutex);
     std::lock_guard write(writeMutex_);
     Exec(c.db, "BEGIN");
     size_t removed = 0;
-    Statement del(c.db, "DELETE FROM events WHERE id = ?1");
-    for (int64_t id : ids) {
-        if (del.Reset().Bind(1, id).Done()) removed += size_t(sqlite3_changes(c.db));
+    Statement del(c.db, "DELETE FROM events WHERE id BETWEEN ?1 AND ?2");
+    for (size_t first = 0, last = 0; first < sorted.size(); first = last + 1) {
+        for (last = first; last + 1 < sorted.size() && sorted[last + 1] <= sorted[last] + 1;) ++last;
+        if (del.Reset().Bind(1, sorted[first]).Bind(2, sorted[last]).Done()) removed += size_t(sqlite3_changes(c.db));
     }
     if (Exec(c.db, "COMMIT") != SQLITE_OK) {
         Exec(c.db, "ROLLBACK");
@@ -319,10 +342,12 @@ void EventQueue::Remove(const std::vector<int64_t>& ids) {
 size_t EventQueue::DropExpired(int64_t now) {
     Connection& c = side();
     std::lock_guard lock(c.mutex);
-    std::lock_guard write(writeMutex_);
-    Statement del(c.db, "DELETE FROM events WHERE client_ts < ?1");
     // A clock near the start of time would take the limit below the smallest integer.
     const int64_t oldest = now > INT64_MIN + limits_.maxAgeSeconds ? now - limits_.maxAgeSeconds : INT64_MIN;
+    // The search reads the whole table: done before taking the write lock, which only a find needs.
+    if (!Statement(c.db, "SELECT 1 FROM events WHERE client_ts < ?1 LIMIT 1").Bind(1, oldest).Row()) return 0;
+    std::lock_guard write(writeMutex_);
+    Statement del(c.db, "DELETE FROM events WHERE client_ts < ?1");
     if (!del.Bind(1, oldest).Done()) return 0;
     const size_t dropped = size_t(sqlite3_changes(c.db));
     if (dropped == 0) return 0;
@@ -334,11 +359,20 @@ size_t EventQueue::DropExpired(int64_t now) {
     return dropped;
 }
 
+void EventQueue::CheckpointIfDue() {
+    const int pages = journalPages_;
+    const auto quiet = std::chrono::steady_clock::duration(Ticks() - lastAdd_);
+    if (pages >= kLongJournal || (pages > 0 && quiet >= kQuietSpell)) Checkpoint();
+}
+
 void EventQueue::Checkpoint() {
     Connection& c = side();
     std::lock_guard lock(c.mutex);
     // Passive: copies what no reader still needs and never waits for a writer, so adds go on meanwhile.
-    sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    int inJournal = 0, copied = 0;
+    if (sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &inJournal, &copied) == SQLITE_OK &&
+        copied == inJournal)
+        journalPages_ = 0;  // the next add starts the journal again from its beginning
 }
 
 std::string EventQueue::Value(std::string_view key) {

@@ -52,7 +52,10 @@ public:
     std::vector<Row> Oldest(size_t count);
     void Remove(const std::vector<int64_t>& ids);  // one transaction
     size_t DropExpired(int64_t now);               // past the age limit; returns how many went (logged)
-    void Checkpoint();                             // copies the journal into the file, waiting for nobody
+    // Copies the journal into the file, waiting for nobody. Its flush to disk slows the game's writes
+    // on the same disk, so it runs at a quiet moment (no add for a while) or when the journal is long.
+    void CheckpointIfDue();
+    void Checkpoint();  // now, whatever the moment
 
     bool persistent() const { return persistent_; }
 
@@ -80,7 +83,9 @@ private:
     // One write transaction at a time in this process, so neither connection sleeps in SQLite's busy
     // handler waiting for the other. Held inside a connection's own mutex, never around it.
     std::mutex writeMutex_;
-    std::atomic<size_t> count_{0};  // changed under writeMutex_
+    std::atomic<size_t> count_{0};      // changed under writeMutex_
+    std::atomic<int> journalPages_{0};  // in the journal after the last commit
+    std::atomic<int64_t> lastAdd_{0};   // steady-clock ticks
     bool persistent_ = false;
 };
 

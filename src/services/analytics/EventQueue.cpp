@@ -222,6 +222,7 @@ EventQueue::OpenResult EventQueue::TryOpen(const std::string& path, std::string*
     if ((rc = Exec(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc);
     if ((rc = Exec(db, "PRAGMA wal_autocheckpoint=0")) != SQLITE_OK) return fail(rc);
     if ((rc = Exec(db, kSchema)) != SQLITE_OK) return fail(rc);
+    // Counts the journal's pages for the sender; it also takes the place of the automatic checkpoint.
     sqlite3_wal_hook(db, NoteJournal, &journalPages_);
     rc = sqlite3_prepare_v3(db, "INSERT INTO events (client_ts, body) VALUES (?1, ?2)", -1, SQLITE_PREPARE_PERSISTENT,
                             &insert_, nullptr);

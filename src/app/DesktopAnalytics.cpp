@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "engine/ProgressStore.h"
+
 namespace app {
 
 std::string DesktopAnalytics::QueuePath(const std::string& storePath) {
@@ -12,8 +14,16 @@ std::string DesktopAnalytics::EventLogPath(const std::string& storePath) {
     return (std::filesystem::path(storePath).parent_path() / kEventLogFile).string();
 }
 
-void DesktopAnalytics::ProvideTo(engine::Engine& engine, const std::string& storePath, bool send) {
+void DesktopAnalytics::ProvideTo(engine::Engine& engine, const std::string& storePath, bool send,
+                                 bool keepIdentityInSave) {
     services::AnalyticsClient::Options options;
+    if (engine::ProgressStore* save = engine.service<engine::ProgressStore>()) {
+        options.readIdentity = [save](std::string_view key) { return save->GetString(key); };
+        if (keepIdentityInSave)
+            options.writeIdentity = [save](std::string_view key, std::string_view value) {
+                save->SetString(key, value);
+            };
+    }
     if (send) options.settings = services::CollectorSettings::FromBuildAndEnvironment();
     if (!storePath.empty()) {
         options.queuePath = QueuePath(storePath);

@@ -18,7 +18,11 @@ public:
     static std::string EventLogPath(const std::string& storePath);
 
     // `send` false keeps every event local: the autopilot's and replayed plays are nobody's sessions.
-    void ProvideTo(engine::Engine& engine, const std::string& storePath, bool send = true);
+    // The analytics identity is also kept in the engine's save, which outlives a lost queue file;
+    // `keepIdentityInSave` false only reads it there (a recorded or replayed run must leave the save
+    // as its recording has it).
+    void ProvideTo(engine::Engine& engine, const std::string& storePath, bool send = true,
+                   bool keepIdentityInSave = true);
     void Shutdown();  // the app quits: the session ends and the sender stops
 
 private:

@@ -73,7 +73,7 @@ Game::Game(const Options& options) : options_(options) {
     ads_->ProvideTo(*engine_);
     // The queue and event log sit beside a save file; a save in memory keeps them in memory too.
     analytics_.ProvideTo(*engine_, store_->persistent() ? store_->path() : std::string(),
-                         !options_.autopilot && !replay_);
+                         !options_.autopilot && !replay_, !replay_ && options_.record.empty());
     // The balancing run starts on a fixed day unless told otherwise: the same command gives the same report.
     if (options_.simulate > 0 && options_.now.empty()) options_.now = kSimulationStart;
     if (replay_ || !options_.record.empty() || options_.simulate > 0) {

@@ -13,6 +13,7 @@
 #include <list>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,7 +25,8 @@ namespace testsupport {
 // The analytics collector on 127.0.0.1, for tests: cpp-httplib serves /v2/<game key>/init and /events.
 // cpp-httplib hands its handlers the body already un-gzipped, so a relay in front of it keeps the bytes
 // as they came off the wire; a request whose Authorization is not the HMAC of those bytes gets 401.
-// Events answered 200 are the ones taken.
+// Events answered 2xx are the ones taken, and so are those a 400 does not name when it names some of
+// the batch (the collector's own rule); a 400 that names none took nothing.
 class TestCollector {
 public:
     struct Answer {
@@ -57,7 +59,9 @@ public:
             if (Check(req)) {
                 std::lock_guard lock(mutex_);
                 a = script_ ? script_(batch) : Answer{};
-                for (const auto& e : batch) (a.status == 200 ? taken_ : refused_).push_back(e);
+                const std::set<std::string> named = Named(a, batch);
+                const bool took = a.status / 100 == 2 || (a.status == 400 && !named.empty());
+                for (const auto& e : batch) (took && named.count(Uuid(e)) == 0 ? taken_ : refused_).push_back(e);
                 ++posts_;
             }
             changed_.notify_all();
@@ -137,6 +141,24 @@ private:
     struct Raw {
         std::string authorization, body;
     };
+
+    static std::string Uuid(const nlohmann::json& event) {
+        const bool has = event.is_object() && event.contains("event_uuid") && event["event_uuid"].is_string();
+        return has ? event["event_uuid"].get<std::string>() : std::string();
+    }
+    // The uuids of the batch's events a 400 names.
+    static std::set<std::string> Named(const Answer& a, const nlohmann::json& batch) {
+        std::set<std::string> uuids, named;
+        if (a.status != 400 || !batch.is_array()) return named;
+        for (const auto& e : batch) uuids.insert(Uuid(e));
+        const nlohmann::json reply = nlohmann::json::parse(a.body, nullptr, false);
+        if (!reply.is_array()) return named;
+        for (const auto& item : reply)
+            if (item.is_object() && item.contains("event") && uuids.count(Uuid(item["event"])) > 0 &&
+                !Uuid(item["event"]).empty())
+                named.insert(Uuid(item["event"]));
+        return named;
+    }
 
     // The signature must be the HMAC of the bytes that came off the wire, which must gzip the body.
     bool Check(const httplib::Request& req) {

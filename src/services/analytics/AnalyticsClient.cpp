@@ -1,8 +1,11 @@
 #include "services/analytics/AnalyticsClient.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/Log.h"
 #include "services/analytics/CollectorConnection.h"
@@ -19,10 +22,19 @@ constexpr const char* kUserId = "user_id";
 constexpr const char* kSessionNum = "session_num";
 constexpr const char* kOpenSession = "open_session";  // JSON: the session a crash would leave open
 
-// How often an open session notes that it is still alive, so a crash's session_end has a length.
-constexpr int64_t kAliveNoteSeconds = 10;
-
 std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+// An integer that fits in 64 signed bits: nlohmann reads 2^63 and above as unsigned, and get<int64_t>()
+// would wrap them to negatives.
+std::optional<int64_t> IntOf(const json& value) {
+    if (value.is_number_unsigned()) {
+        const uint64_t n = value.get<uint64_t>();
+        if (n > uint64_t(std::numeric_limits<int64_t>::max())) return std::nullopt;
+        return int64_t(n);
+    }
+    if (value.is_number_integer()) return value.get<int64_t>();
+    return std::nullopt;
+}
 
 // A field of what the queue file or the collector handed back, or `fallback` when it is absent or of
 // another kind: json::value() would throw there, and either source may hold anything.
@@ -36,7 +48,7 @@ T Field(const json& object, const char* key, T fallback) {
     else if constexpr (std::is_same_v<T, bool>)
         return it->is_boolean() ? it->template get<bool>() : fallback;
     else
-        return it->is_number_integer() ? it->template get<T>() : fallback;
+        return IntOf(*it).value_or(fallback);
 }
 
 std::string Text(const json& object, const char* key) { return Field(object, key, std::string()); }
@@ -48,9 +60,16 @@ std::string Describe(const json& event) {
            Field(event, "event_id", Text(event, "ad_placement")) + ")";
 }
 
-int64_t ParseInt(const std::string& text) {
-    const json value = json::parse(text, nullptr, false);
-    return value.is_number_integer() ? value.get<int64_t>() : 0;
+bool IsSessionNum(int64_t n) { return n >= 0 && n <= AnalyticsClient::kMaxSessionNum; }
+
+// A kept session count, or 0 when absent; a value out of range is not used, with a line saying so.
+int64_t SessionNumOf(const std::string& text, const char* where) {
+    if (text.empty()) return 0;
+    const std::optional<int64_t> n = IntOf(json::parse(text, nullptr, false));
+    if (n && IsSessionNum(*n)) return *n;
+    engine::Log::Error(std::string("Analytics: the session number kept in ") + where + " (" + engine::Log::Quote(text) +
+                       ") is not a count from 0 to " + std::to_string(AnalyticsClient::kMaxSessionNum) + "; not used");
+    return 0;
 }
 
 }  // namespace
@@ -63,12 +82,7 @@ AnalyticsClient::AnalyticsClient(Options options)
       sizeLimit_(batchLimit_) {
     queue_ = EventQueue::Open(options_.queuePath, options_.limits);
     if (!sending() && !options_.logPath.empty()) localLog_ = std::make_unique<LocalEventLog>(options_.logPath);
-    session_.userId = queue_->Value(kUserId);
-    if (session_.userId.empty()) {
-        session_.userId = NewUuid();
-        queue_->SetValue(kUserId, session_.userId);
-    }
-    session_.sessionNum = ParseInt(queue_->Value(kSessionNum));
+    LoadIdentity();
     // Before any add of this run can open a session of its own.
     CloseCrashedSession();
 }
@@ -92,7 +106,31 @@ std::string AnalyticsClient::NewUuid() {
     return text;
 }
 
+std::chrono::milliseconds AnalyticsClient::RetryWait(std::chrono::milliseconds interval, std::chrono::milliseconds cap,
+                                                     int failuresInARow) {
+    auto wait = interval;
+    for (int i = 1; i < failuresInARow && wait < cap; ++i) wait *= 2;
+    return std::min(wait, cap);
+}
+
 // ---- Main thread: events and sessions
+
+// The queue file's identity, or the second home's when the file lost it; both are brought level.
+// The higher session count wins: either home may have missed sessions while the other was away.
+void AnalyticsClient::LoadIdentity() {
+    const std::string queued = queue_->Value(kUserId);
+    const std::string copied = options_.readIdentity ? options_.readIdentity(kUserIdKey) : std::string();
+    session_.userId = !queued.empty() ? queued : !copied.empty() ? copied : NewUuid();
+    if (queued != session_.userId) queue_->SetValue(kUserId, session_.userId);
+    if (copied != session_.userId) CopyIdentity(kUserIdKey, session_.userId);
+    session_.sessionNum = std::max(
+        SessionNumOf(queue_->Value(kSessionNum), "the queue file"),
+        SessionNumOf(options_.readIdentity ? options_.readIdentity(kSessionNumKey) : std::string(), "the save"));
+}
+
+void AnalyticsClient::CopyIdentity(const char* key, const std::string& value) {
+    if (options_.writeIdentity) options_.writeIdentity(key, value);
+}
 
 void AnalyticsClient::Initialize() {
     if (initialized_) return;
@@ -105,7 +143,7 @@ void AnalyticsClient::Initialize() {
         engine::Log::Info("Analytics: no keys set, nothing is sent; events are written to " +
                           (options_.logPath.empty() ? std::string("no log") : options_.logPath));
     if (!sessionOpen_) StartSession();
-    if (sending()) sender_ = std::thread([this] { SenderLoop(); });
+    sender_ = std::thread([this] { SenderLoop(); });
 }
 
 void AnalyticsClient::RequestTrackingAuthorization(TrackingAuthorizationListener& listener) {
@@ -125,9 +163,7 @@ void AnalyticsClient::AddProgressionEvent(ProgressionStatus status, std::string_
 void AnalyticsClient::Add(json event) {
     // An event before the service started still belongs to a session.
     if (!sessionOpen_ && !stopping_) StartSession();
-    const int64_t now = Now();
-    Keep(WithCommonFields(std::move(event), device_, session_, NewUuid()), now);
-    NoteSessionAlive(now);
+    Keep(WithCommonFields(std::move(event), device_, session_, NewUuid()), Now());
 }
 
 void AnalyticsClient::Keep(const json& event, int64_t clientTs) {
@@ -146,13 +182,16 @@ void AnalyticsClient::CloseCrashedSession() {
     if (!open.is_object()) return;
     CollectorSession crashed = session_;
     crashed.sessionId = Text(open, "session_id");
-    crashed.sessionNum = Field(open, "session_num", int64_t(0));
+    crashed.sessionNum = Field(open, "session_num", int64_t(-1));
     const int64_t start = Field(open, "start", int64_t(0));
     const int64_t last = std::max(start, Field(open, "last", start));
     if (crashed.sessionId.empty()) {
         engine::Log::Error(
             "Analytics: the open session kept in the queue file has no readable session_id; "
             "no end is sent for it");
+    } else if (!IsClientTs(start) || !IsClientTs(last) || !IsSessionNum(crashed.sessionNum)) {
+        engine::Log::Error("Analytics: the open session kept in the queue file has values missing or out of range (" +
+                           engine::Log::Quote(Dump(open)) + "); no end is sent for it");
     } else {
         engine::Log::Info("Analytics: the last run ended without closing its session; sending its end now");
         Keep(WithCommonFields(SessionEndEvent(last - start), device_, crashed, NewUuid()), last);
@@ -162,23 +201,31 @@ void AnalyticsClient::CloseCrashedSession() {
 
 void AnalyticsClient::StartSession() {
     session_.sessionId = NewUuid();
-    session_.sessionNum += 1;
+    session_.sessionNum = std::min(session_.sessionNum + 1, kMaxSessionNum);
     sessionStart_ = Now();
     sessionOpen_ = true;
-    queue_->SetValue(kSessionNum, std::to_string(session_.sessionNum));
+    const std::string num = std::to_string(session_.sessionNum);
+    queue_->SetValue(kSessionNum, num);
+    CopyIdentity(kSessionNumKey, num);
     newSession_ = true;
-    lastAliveNote_ = 0;
-    NoteSessionAlive(sessionStart_);
+    {
+        std::lock_guard lock(openMutex_);
+        openSessionId_ = session_.sessionId;
+        openSessionNum_ = session_.sessionNum;
+        openSessionStart_ = sessionStart_;
+    }
+    NoteSessionAlive();
     Keep(WithCommonFields(UserEvent(), device_, session_, NewUuid()), sessionStart_);
 }
 
-void AnalyticsClient::NoteSessionAlive(int64_t now) {
-    if (!sessionOpen_ || (lastAliveNote_ != 0 && now - lastAliveNote_ < kAliveNoteSeconds)) return;
-    lastAliveNote_ = now;
-    queue_->SetValue(kOpenSession, Dump({{"session_id", session_.sessionId},
-                                         {"session_num", session_.sessionNum},
-                                         {"start", sessionStart_},
-                                         {"last", now}}));
+// Main thread at a session's start, then the sender's timer: the open session and when it was last alive.
+void AnalyticsClient::NoteSessionAlive() {
+    std::lock_guard lock(openMutex_);
+    if (openSessionId_.empty()) return;
+    queue_->SetValue(kOpenSession, Dump({{"session_id", openSessionId_},
+                                         {"session_num", openSessionNum_},
+                                         {"start", openSessionStart_},
+                                         {"last", std::max(openSessionStart_, Now())}}));
 }
 
 void AnalyticsClient::EndSession() {
@@ -186,6 +233,8 @@ void AnalyticsClient::EndSession() {
     const int64_t now = Now();
     Keep(WithCommonFields(SessionEndEvent(now - sessionStart_), device_, session_, NewUuid()), now);
     sessionOpen_ = false;
+    std::lock_guard lock(openMutex_);
+    openSessionId_.clear();
     queue_->SetValue(kOpenSession, "");
 }
 
@@ -209,7 +258,7 @@ void AnalyticsClient::Shutdown() {
     const int failures = counts_.failures;
     SendNow();
     const auto deadline = std::chrono::steady_clock::now() + options_.shutdownGrace;
-    while (sender_.joinable() && !stopped_ && queue_->size() > 0 && counts_.failures == failures &&
+    while (sending() && sender_.joinable() && !stopped_ && queue_->size() > 0 && counts_.failures == failures &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     stopping_ = true;
@@ -231,43 +280,58 @@ std::string AnalyticsClient::Url(const char* endpoint) const {
     return options_.settings.collectorUrl + "/v2/" + options_.settings.gameKey + "/" + endpoint;
 }
 
-std::chrono::milliseconds AnalyticsClient::Backoff() const {
-    auto wait = options_.sendInterval;
-    for (int i = 0; i < failuresInARow_ && wait < options_.backoffCap; ++i) wait *= 2;
-    return std::min(wait, options_.backoffCap);
-}
-
-// True when woken early (a background, a shutdown); false when the wait ran out.
-bool AnalyticsClient::WaitForWork(std::chrono::milliseconds wait) {
+// True when woken early (a background, a shutdown); false when the deadline came.
+bool AnalyticsClient::WaitUntil(std::chrono::steady_clock::time_point deadline) {
     std::unique_lock lock(wakeMutex_);
-    const bool woken = wake_.wait_for(lock, wait, [this] { return wakeRequested_ || stopping_.load(); });
+    const bool woken = wake_.wait_until(lock, deadline, [this] { return wakeRequested_ || stopping_.load(); });
     wakeRequested_ = false;
     return woken;
 }
 
+// Posts when due or woken; notes the open session alive on its own timer, sending or not; and copies
+// the queue's journal into its file here, off the game's thread.
 void AnalyticsClient::SenderLoop() {
-    connection_ = std::make_unique<CollectorConnection>(options_.connectTimeout, options_.totalTimeout, stopping_);
-    std::chrono::milliseconds wait{0};
+    using Clock = std::chrono::steady_clock;
+    if (sending())
+        connection_ = std::make_unique<CollectorConnection>(options_.connectTimeout, options_.totalTimeout, stopping_);
+    Clock::time_point nextPost = Clock::now();
+    Clock::time_point nextAlive = nextPost + options_.aliveInterval;
     while (!stopping_) {
-        WaitForWork(wait);
+        const bool woken = WaitUntil(sending() ? std::min(nextPost, nextAlive) : nextAlive);
         if (stopping_) break;
-        wait = options_.sendInterval;
-        // Refused keys stop sending for the session; a new session tries them again.
-        if (newSession_.exchange(false) && stopped_) stopped_ = false, collectorReady_ = false;
-        if (stopped_) continue;
-        Outcome outcome = collectorReady_ ? PostBatch() : PostInit();
-        if (outcome == Outcome::kRetry && !stopping_) {
-            ++counts_.failures;
-            ++failuresInARow_;
-            wait = Backoff();
-        } else if (outcome == Outcome::kTaken) {
-            failuresInARow_ = 0;
-            // More waiting, or the init just answered: go on at once.
-            if (queue_->size() > 0) wait = std::chrono::milliseconds(0);
+        if (Clock::now() >= nextAlive) {
+            NoteSessionAlive();
+            nextAlive = Clock::now() + options_.aliveInterval;
         }
+        if (sending() && (woken || Clock::now() >= nextPost)) nextPost = Clock::now() + SendStep();
+        queue_->CheckpointIfDue();
     }
     connection_.reset();
 }
+
+// One post (the init until it is answered, then a batch); returns the wait before the next.
+std::chrono::milliseconds AnalyticsClient::SendStep() {
+    // Refused keys stop sending for the session; a new session tries them again.
+    if (newSession_.exchange(false) && stopped_) stopped_ = false, collectorReady_ = false;
+    if (stopped_) return options_.sendInterval;
+    const Outcome outcome = collectorReady_ ? PostBatch() : PostInit();
+    if (outcome == Outcome::kRetry && !stopping_) {
+        ++counts_.failures;
+        ++failuresInARow_;
+        return RetryWait(options_.sendInterval, options_.backoffCap, failuresInARow_);
+    }
+    if (outcome == Outcome::kTaken) {
+        failuresInARow_ = 0;
+        // More waiting, or the init just answered: go on at once.
+        if (queue_->size() > 0) return std::chrono::milliseconds(0);
+    }
+    return options_.sendInterval;
+}
+
+namespace {
+bool Taken(long status) { return status >= 200 && status < 300; }
+constexpr size_t kLongestReason = 200;  // of a rejection's errors in its log line
+}  // namespace
 
 AnalyticsClient::Outcome AnalyticsClient::PostInit() {
     const std::string body = Gzip(InitBody(device_));
@@ -280,7 +344,7 @@ AnalyticsClient::Outcome AnalyticsClient::PostInit() {
             "Analytics: the collector refused the keys (401); sending stops for this session, events are kept");
         return Outcome::kStop;
     }
-    if (answer.status != 200) {
+    if (!Taken(answer.status)) {
         if (failuresInARow_ == 0)
             engine::Log::Info("Analytics: the collector did not answer the init (" +
                               (answer.status == 0 ? answer.error : "status " + std::to_string(answer.status)) +
@@ -294,8 +358,16 @@ AnalyticsClient::Outcome AnalyticsClient::PostInit() {
             "Analytics: the collector has this game disabled; sending stops for this session, events are kept");
         return Outcome::kStop;
     }
-    if (reply.is_object() && reply.contains("server_ts") && reply["server_ts"].is_number_integer())
-        clockOffset_ = reply["server_ts"].get<int64_t>() - Now();
+    if (reply.is_object() && reply.contains("server_ts")) {
+        const std::optional<int64_t> serverTs = IntOf(reply["server_ts"]);
+        const int64_t now = Now();
+        if (serverTs && IsClientTs(*serverTs) && IsClientTs(now))
+            clockOffset_ = *serverTs - now;
+        else if (!std::exchange(clockRefused_, true))
+            engine::Log::Error("Analytics: the collector's clock (server_ts " +
+                               engine::Log::Quote(Dump(reply["server_ts"])) +
+                               ") is out of range; event times go as the device has them");
+    }
     collectorReady_ = true;
     return Outcome::kTaken;
 }
@@ -304,35 +376,37 @@ AnalyticsClient::Outcome AnalyticsClient::PostBatch() {
     queue_->DropExpired(Now());
     const std::vector<EventQueue::Row> rows = queue_->Oldest(batchLimit_);
     if (rows.empty()) return Outcome::kStop;
-    std::vector<int64_t> unreadable;
-    const std::string body = Gzip(EventsBody(rows, clockOffset_, &unreadable));
-    if (!unreadable.empty()) {
-        engine::Log::Error("Analytics: dropped " + std::to_string(unreadable.size()) +
-                           " unreadable events from the queue");
-        queue_->Remove(unreadable);
-        if (unreadable.size() == rows.size()) return Outcome::kTaken;
+    const EventsBatch batch = EventsBody(rows, clockOffset_);
+    if (!batch.refused.empty()) {
+        // Sent, such a row could never be matched to an answer and would hold the queue up for ever.
+        std::vector<int64_t> refused;
+        for (const EventsBatch::Refused& r : batch.refused) refused.push_back(r.id);
+        engine::Log::Error("Analytics: dropped " + std::to_string(refused.size()) +
+                           " queued events that cannot be sent as they are (the first: " + batch.refused[0].why + ")");
+        queue_->Remove(refused);
+        if (batch.ids.empty()) return Outcome::kTaken;
     }
+    const std::string body = Gzip(batch.body);
     ++counts_.attempts;
     const CollectorConnection::Answer answer =
         connection_->Post(Url("events"), body, SignatureOf(body, options_.settings.secretKey));
-    std::vector<int64_t> ids;
-    for (const EventQueue::Row& row : rows) ids.push_back(row.id);
+    if (Taken(answer.status)) {
+        // Removed before anything else, so a taken batch is never sent again.
+        queue_->Remove(batch.ids);
+        batchLimit_ = sizeLimit_;
+        counts_.sent += int(batch.ids.size());
+        return Outcome::kTaken;
+    }
     switch (answer.status) {
-        case 200:
-            // Removed before anything else, so a taken batch is never sent again.
-            queue_->Remove(ids);
-            batchLimit_ = sizeLimit_;
-            counts_.sent += int(ids.size() - unreadable.size());
-            return Outcome::kTaken;
         case 400:
-            return TakeRejections(rows, answer.body);
+            return TakeRejections(rows, batch, answer.body);
         case 401:
             stopped_ = true;
             engine::Log::Error(
                 "Analytics: the collector refused the keys (401); sending stops for this session, events are kept");
             return Outcome::kStop;
         case 413:
-            if (rows.size() > 1) {
+            if (batch.ids.size() > 1) {
                 batchLimit_ = sizeLimit_ = std::max<size_t>(1, rows.size() / 2);
                 engine::Log::Info("Analytics: the collector found the batch too large; sending " +
                                   std::to_string(batchLimit_) + " events at a time");
@@ -341,7 +415,7 @@ AnalyticsClient::Outcome AnalyticsClient::PostBatch() {
             // No event of ours is near a real size limit: whoever says so of one alone is not the
             // collector speaking, and the event waits for one that is.
             if (failuresInARow_ == 0)
-                engine::Log::Info("Analytics: event " + Describe(json::parse(rows[0].body, nullptr, false)) +
+                engine::Log::Info("Analytics: event " + batch.uuids[0] +
                                   " alone was answered 413; keeping it and retrying with back-off");
             return Outcome::kRetry;
         default:
@@ -353,38 +427,44 @@ AnalyticsClient::Outcome AnalyticsClient::PostBatch() {
     }
 }
 
-// A 400 names the events it rejected, by their event_uuid: [{"event": {...}, "errors": [...]}, ...].
-// Those are dropped, one error line each; the rest stay for the next batch. An answer that names none
-// of the batch (garbage from a proxy, say) cannot justify dropping anything: the batch is kept and
-// tried again with back-off.
+// A 400 names the events it rejected, by their event_uuid: [{"event": {...}, "errors": [...]}, ...];
+// the collector took all the others. The named are dropped, one error line each, and the whole batch
+// leaves the queue. An answer that names none of the batch (garbage from a proxy, say) shows nothing
+// was taken: the batch is kept and tried again with back-off.
 AnalyticsClient::Outcome AnalyticsClient::TakeRejections(const std::vector<EventQueue::Row>& rows,
-                                                         const std::string& answer) {
-    std::unordered_map<std::string, std::string> reasons;
+                                                         const EventsBatch& batch, const std::string& answer) {
+    std::unordered_map<std::string, const json*> named;
     const json reply = json::parse(answer, nullptr, false);
     if (reply.is_array())
         for (const json& item : reply) {
             if (!item.is_object() || !item.contains("event") || !item["event"].is_object()) continue;
             const std::string uuid = Text(item["event"], "event_uuid");
-            if (!uuid.empty()) reasons[uuid] = item.contains("errors") ? Dump(item["errors"]) : "no reason given";
+            if (!uuid.empty()) named[uuid] = &item;
         }
-    std::vector<int64_t> drop;
-    for (const EventQueue::Row& row : rows) {
-        const json event = json::parse(row.body, nullptr, false);
-        const std::string uuid = Text(event, "event_uuid");
-        const auto reason = reasons.find(uuid);
-        if (uuid.empty() || reason == reasons.end()) continue;
-        drop.push_back(row.id);
-        engine::Log::Error("Analytics: the collector rejected event " + Describe(event) + ": " + reason->second);
+    std::unordered_map<int64_t, const std::string*> bodies;
+    for (const EventQueue::Row& row : rows) bodies[row.id] = &row.body;
+    int rejected = 0;
+    for (size_t i = 0; i < batch.uuids.size(); ++i) {
+        const auto it = named.find(batch.uuids[i]);
+        if (it == named.end()) continue;
+        const json& item = *it->second;
+        ++rejected;
+        engine::Log::Error(
+            "Analytics: the collector rejected event " + Describe(json::parse(*bodies[batch.ids[i]], nullptr, false)) +
+            ": " +
+            (item.contains("errors") ? engine::Log::Quote(Dump(item["errors"]), kLongestReason) : "no reason given"));
     }
-    if (drop.empty()) {
+    if (rejected == 0) {
         if (failuresInARow_ == 0)
             engine::Log::Info(
                 "Analytics: the collector answered 400 without naming an event of the batch; keeping it and "
                 "retrying with back-off");
         return Outcome::kRetry;
     }
-    queue_->Remove(drop);
-    counts_.rejected += int(drop.size());
+    queue_->Remove(batch.ids);
+    batchLimit_ = sizeLimit_;
+    counts_.rejected += rejected;
+    counts_.sent += int(batch.ids.size()) - rejected;
     return Outcome::kTaken;
 }
 

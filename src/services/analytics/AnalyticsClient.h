@@ -27,8 +27,12 @@ class CollectorConnection;
 // waits on the network. Without keys nothing is sent: each event goes to a JSON-lines log instead.
 //
 // Sessions: one starts at Initialize (a "user" event) and at each return to the foreground; it ends
-// with "session_end" and its length when the app goes to the background or shuts down. A session
-// the process died in gets its "session_end" at the next start.
+// with "session_end" and its length when the app goes to the background or shuts down. An open session
+// notes on a timer that it is still alive, so one the process died in gets its "session_end", with its
+// length to within that step, at the next start.
+//
+// The user id and session count live in the queue file and, when the caller gives one, in a second
+// home (the save): whichever still has them after a lost queue file carries them on.
 class AnalyticsClient : public Analytics {
 public:
     struct Options {
@@ -40,10 +44,20 @@ public:
         std::chrono::milliseconds backoffCap{300000};  // the longest wait after failures
         std::chrono::milliseconds connectTimeout{5000};
         std::chrono::milliseconds totalTimeout{15000};
-        std::chrono::milliseconds shutdownGrace{1000};  // how long a quit lets the last events go
+        std::chrono::milliseconds shutdownGrace{1000};   // how long a quit lets the last events go
+        std::chrono::milliseconds aliveInterval{15000};  // how often an open session notes it is alive
         size_t maxBatch = 300;
         std::function<int64_t()> clock;  // seconds since 1970; the system clock when unset
+        // The second home of the identity: a text under a key ("" when absent). Read at start; written on
+        // the game's thread when the identity changes. Either may be unset (no copy, or a read-only one).
+        std::function<std::string(std::string_view key)> readIdentity;
+        std::function<void(std::string_view key, std::string_view value)> writeIdentity;
     };
+    // The keys of the identity's second home.
+    static constexpr const char* kUserIdKey = "AnalyticsUserId";
+    static constexpr const char* kSessionNumKey = "AnalyticsSessionNum";
+    // The highest session number kept: a tampered count stops here instead of wrapping.
+    static constexpr int64_t kMaxSessionNum = 2147483647;
     // What the sender has seen, for tests and the log.
     struct Counts {
         std::atomic<int> attempts{0};  // posts made, init included
@@ -72,6 +86,11 @@ public:
     size_t queued() { return queue_->size(); }
     const std::string& sessionId() const { return session_.sessionId; }
 
+    // The wait before the next try after `failuresInARow` failed ones: the send interval, doubling
+    // with each further failure, never above the cap.
+    static std::chrono::milliseconds RetryWait(std::chrono::milliseconds interval, std::chrono::milliseconds cap,
+                                               int failuresInARow);
+
 private:
     enum class Outcome { kTaken, kRetry, kStop };
 
@@ -79,17 +98,20 @@ private:
     std::string NewUuid();
     void Add(nlohmann::json event);
     void Keep(const nlohmann::json& event, int64_t clientTs);
+    void LoadIdentity();
+    void CopyIdentity(const char* key, const std::string& value);
     void CloseCrashedSession();
     void StartSession();
     void EndSession();
-    void NoteSessionAlive(int64_t now);
 
     void SenderLoop();
-    bool WaitForWork(std::chrono::milliseconds wait);
+    bool WaitUntil(std::chrono::steady_clock::time_point deadline);
+    void NoteSessionAlive();
+    std::chrono::milliseconds SendStep();
     Outcome PostInit();
     Outcome PostBatch();
-    Outcome TakeRejections(const std::vector<EventQueue::Row>& rows, const std::string& answer);
-    std::chrono::milliseconds Backoff() const;
+    Outcome TakeRejections(const std::vector<EventQueue::Row>& rows, const EventsBatch& batch,
+                           const std::string& answer);
     std::string Url(const char* endpoint) const;
 
     Options options_;
@@ -103,7 +125,11 @@ private:
     bool initialized_ = false;
     bool sessionOpen_ = false;
     int64_t sessionStart_ = 0;
-    int64_t lastAliveNote_ = 0;
+
+    // The open session as its alive notes give it; the main thread opens and ends it, the timer notes.
+    std::mutex openMutex_;
+    std::string openSessionId_;  // "" while none is open
+    int64_t openSessionNum_ = 0, openSessionStart_ = 0;
 
     // Sender thread.
     std::thread sender_;
@@ -116,6 +142,7 @@ private:
     std::atomic<bool> stopped_{false};  // 401 or a disabled game: no more sending this session
     std::atomic<bool> newSession_{false};
     int64_t clockOffset_ = 0;  // collector's clock minus ours
+    bool clockRefused_ = false;
     int failuresInARow_ = 0;
     size_t batchLimit_ = 0;  // events in the next batch
     size_t sizeLimit_ = 0;   // what the collector's size limit (413) leaves of the batch

@@ -2,6 +2,7 @@
 
 #include <sys/utsname.h>
 
+#include <algorithm>
 #include <cctype>
 
 namespace services {
@@ -80,22 +81,40 @@ std::string InitBody(const CollectorDevice& device) {
         .dump();
 }
 
-std::string EventsBody(const std::vector<EventQueue::Row>& rows, int64_t clockOffset, std::vector<int64_t>* unreadable) {
-    std::string body = "[";
+namespace {
+
+// Why a stored row cannot go as it is, or null when it can; its event_uuid lands in *uuid.
+const char* RefusalOf(const EventQueue::Row& row, std::string* uuid) {
+    if (!IsClientTs(row.clientTs)) return "its time is out of range";
+    const nlohmann::json event = nlohmann::json::parse(row.body, nullptr, false);
+    if (!event.is_object()) return "not a JSON object";
+    const auto it = event.find("event_uuid");
+    if (it == event.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) return "no event_uuid";
+    *uuid = it->get<std::string>();
+    return nullptr;
+}
+
+}  // namespace
+
+EventsBatch EventsBody(const std::vector<EventQueue::Row>& rows, int64_t clockOffset) {
+    const int64_t offset = std::clamp(clockOffset, -kLatestClientTs, kLatestClientTs);
+    EventsBatch batch;
+    batch.body = "[";
     for (const EventQueue::Row& row : rows) {
-        // The stored text is one JSON object: the stamp goes in as its first member, no parse and dump.
-        if (row.body.size() < 2 || row.body.front() != '{' || !nlohmann::json::accept(row.body)) {
-            if (unreadable != nullptr) unreadable->push_back(row.id);
+        std::string uuid;
+        if (const char* why = RefusalOf(row, &uuid)) {
+            batch.refused.push_back({row.id, why});
             continue;
         }
-        if (body.size() > 1) body += ',';
-        body += "{\"client_ts\":";
-        body += std::to_string(row.clientTs + clockOffset);
-        if (row.body.size() > 2) body += ',';
-        body.append(row.body, 1, std::string::npos);
+        batch.ids.push_back(row.id);
+        batch.uuids.push_back(std::move(uuid));
+        // The stored text is one JSON object with members: the stamp goes in as its first, no dump.
+        if (batch.body.size() > 1) batch.body += ',';
+        batch.body += "{\"client_ts\":" + std::to_string(row.clientTs + offset) + ",";
+        batch.body.append(row.body, row.body.find('{') + 1, std::string::npos);
     }
-    body += ']';
-    return body;
+    batch.body += ']';
+    return batch;
 }
 
 }  // namespace services

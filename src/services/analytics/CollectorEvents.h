@@ -45,10 +45,24 @@ nlohmann::json WithCommonFields(nlohmann::json event, const CollectorDevice& dev
                                 std::string_view eventUuid);
 // The init request's body.
 std::string InitBody(const CollectorDevice& device);
-// The events request's body: a JSON array of the queued events, each stamped with its client_ts moved
-// by the offset the collector's clock showed. Rows whose JSON is not an event are left out and named
-// in *unreadable, so the caller can drop them.
-std::string EventsBody(const std::vector<EventQueue::Row>& rows, int64_t clockOffset,
-                       std::vector<int64_t>* unreadable = nullptr);
+// The latest event time taken as a clock's: later stamps (and any before 1970) are damage.
+inline constexpr int64_t kLatestClientTs = 253402300799;  // 9999-12-31 23:59:59
+inline bool IsClientTs(int64_t seconds) { return seconds >= 0 && seconds <= kLatestClientTs; }
+
+// The events request for a run of queued rows: a JSON array of the events, each stamped with its
+// client_ts moved by the offset the collector's clock showed (held to plus or minus kLatestClientTs).
+// A row that cannot be sent as it is (not a JSON object, no event_uuid, a time out of range) is left
+// out and named in `refused`, so the caller can drop it: sent, it could never be matched to an answer.
+struct EventsBatch {
+    struct Refused {
+        int64_t id;
+        const char* why;
+    };
+    std::string body;
+    std::vector<int64_t> ids;        // the rows in the body, in order
+    std::vector<std::string> uuids;  // their event_uuid, in the same order
+    std::vector<Refused> refused;
+};
+EventsBatch EventsBody(const std::vector<EventQueue::Row>& rows, int64_t clockOffset);
 
 }  // namespace services

@@ -2,14 +2,18 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <regex>
 #include <set>
 
 #include "engine/Log.h"
+#include "engine/ProgressStore.h"
 #include "services/analytics/AnalyticsClient.h"
 #include "services/analytics/EventQueue.h"
 #include "support/TempDir.h"
@@ -107,6 +111,8 @@ protected:
         o.totalTimeout = 3s;
         o.shutdownGrace = 3s;
         o.clock = [this] { return now.load(); };
+        o.readIdentity = [this](std::string_view key) { return save->GetString(key); };
+        o.writeIdentity = [this](std::string_view key, std::string_view value) { save->SetString(key, value); };
         return o;
     }
     std::unique_ptr<AnalyticsClient> Start(const std::string& url) {
@@ -133,6 +139,7 @@ protected:
 
     testsupport::TempDir dir;
     std::string queueName = "analytics-queue.db";
+    std::unique_ptr<engine::ProgressStore> save = engine::ProgressStore::InMemory();  // the identity's copy
     std::atomic<int64_t> now{kStart};
 };
 
@@ -226,29 +233,87 @@ TEST_F(AnalyticsClientTest, ACollectorWhoseCertificateIsNotTrustedIsNeverSentAny
     EXPECT_EQ(client->queued(), 2u) << "kept for a collector that can be trusted";
 }
 
-TEST_F(AnalyticsClientTest, A400DropsOnlyTheRejectedEventsWithOneLineEach) {
+// Every 2xx means the collector took the batch: it leaves the queue and is never posted again.
+TEST_F(AnalyticsClientTest, Every2xxAnswerTakesTheBatch) {
+    for (int status : {200, 201, 202, 204}) {
+        SCOPED_TRACE(status);
+        queueName = std::to_string(status) + ".db";
+        TestCollector collector(kGameKey, kSecret);
+        collector.Script(Always({status, status == 204 ? "" : "{}"}));
+        AnalyticsClient client(Options(collector.url()));
+        for (int i = 1; i <= 3; ++i)
+            client.AddProgressionEvent(ProgressionStatus::Complete, "LEVEL_" + std::to_string(i));
+        client.Initialize();
+        ASSERT_TRUE(collector.WaitFor([&] { return client.queued() == 0; }));
+        std::this_thread::sleep_for(200ms);  // many send intervals
+        EXPECT_EQ(collector.posts(), 1);
+        EXPECT_EQ(collector.taken().size(), 4u);
+        EXPECT_EQ(client.counts().sent.load(), 4);
+    }
+}
+
+// A 400 names the events the collector rejected; it took the others. The named are dropped with a
+// line each, and nothing of the batch is posted again.
+TEST_F(AnalyticsClientTest, A400DropsTheEventsItNamesAndTheOthersCountAsTaken) {
     TestCollector collector(kGameKey, kSecret);
-    std::atomic<bool> rejectedOnce{false};
     collector.Script([&](const json& batch) {
-        if (rejectedOnce.exchange(true)) return TestCollector::Answer{};
         json reply = json::array();
         for (const json& e : batch)
             if (e.value("event_id", "").find("BAD") != std::string::npos)
                 reply.push_back({{"event", e}, {"errors", {{{"error_type", "not_in_range"}, {"path", "/event_id"}}}}});
-        return TestCollector::Answer{400, reply.dump()};
+        return reply.empty() ? TestCollector::Answer{} : TestCollector::Answer{400, reply.dump()};
     });
     engine::Log::Capture log;
-    auto client = Start(collector.url());
+    AnalyticsClient client(Options(collector.url()));
     for (const char* name : {"LEVEL_1", "BAD_1", "LEVEL_2", "BAD_2", "LEVEL_3"})
-        client->AddProgressionEvent(ProgressionStatus::Complete, name);
-    ASSERT_TRUE(collector.WaitFor([&] { return collector.taken().size() == 4; }));
+        client.AddProgressionEvent(ProgressionStatus::Complete, name);
+    client.Initialize();
+    ASSERT_TRUE(collector.WaitFor([&] { return client.queued() == 0; }));
+    std::this_thread::sleep_for(200ms);
     std::vector<std::string> ids;
     for (const json& e : collector.taken()) ids.push_back(e.value("event_id", e["category"]));
     EXPECT_EQ(ids, (std::vector<std::string>{"user", "Complete:LEVEL_1", "Complete:LEVEL_2", "Complete:LEVEL_3"}));
+    EXPECT_EQ(collector.posts(), 1);
     EXPECT_EQ(log.Count("the collector rejected event"), 2);
     EXPECT_EQ(log.Count("Complete:BAD_1"), 1);
-    EXPECT_EQ(client->counts().rejected.load(), 2);
-    EXPECT_TRUE(collector.WaitFor([&] { return client->queued() == 0; }));
+    EXPECT_EQ(client.counts().rejected.load(), 2);
+    EXPECT_EQ(client.counts().sent.load(), 4);
+}
+
+// A stored row that cannot go as it is could never be matched to the collector's answer: it is dropped,
+// with one line, when it is read, and the events behind it go.
+TEST_F(AnalyticsClientTest, RowsThatCannotBeSentAreDroppedAndHoldNothingBack) {
+    {
+        auto q = EventQueue::Open(dir.File(queueName), {});
+        q->Add(kStart, R"({"v":2,"category":"progression","event_id":"Complete:NO_ID"})");
+        q->Add(kStart, "[1, 2]");
+        q->Add(std::numeric_limits<int64_t>::max(),
+               R"({"v":2,"category":"progression","event_id":"Complete:FAR","event_uuid":"far"})");
+        for (const char* uuid : {"good-1", "good-2"})
+            q->Add(kStart,
+                   json{{"v", 2}, {"category", "progression"}, {"event_id", "Complete:GOOD"}, {"event_uuid", uuid}}
+                       .dump());
+    }
+    TestCollector collector(kGameKey, kSecret);
+    // As the collector does: each event is checked, and those that fail come back in a 400.
+    collector.Script([](const json& batch) {
+        json reply = json::array();
+        for (const json& e : batch) {
+            const bool ok = e.is_object() && e.contains("event_uuid") && e["event_uuid"].is_string() &&
+                            e["client_ts"].is_number_integer() && e["client_ts"].get<int64_t>() > 0;
+            if (!ok) reply.push_back({{"event", e}, {"errors", {{{"error_type", "required"}}}}});
+        }
+        return reply.empty() ? TestCollector::Answer{} : TestCollector::Answer{400, reply.dump()};
+    });
+    engine::Log::Capture log;
+    auto client = Start(collector.url());
+    ASSERT_TRUE(collector.WaitFor([&] { return client->queued() == 0; }));
+    std::vector<std::string> ids;
+    for (const json& e : collector.taken()) ids.push_back(e.value("event_id", e["category"]));
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<std::string>{"Complete:GOOD", "Complete:GOOD", "user"}));
+    EXPECT_EQ(log.Count("cannot be sent as they are"), 1);
+    EXPECT_TRUE(collector.refused().empty()) << "none of them was posted";
 }
 
 // What the queue file keeps and what the collector answers may hold fields of any kind; one of the
@@ -393,10 +458,19 @@ TEST_F(AnalyticsClientTest, RetriesBackOffExponentiallyUpToTheCap) {
     ASSERT_TRUE(collector.WaitFor([&] { return collector.arrivals().size() >= 9; }));
     const auto t = collector.arrivals();
     auto gap = [&](size_t i) { return std::chrono::duration_cast<std::chrono::milliseconds>(t[i + 1] - t[i]); };
-    const std::chrono::milliseconds expected[] = {40ms, 80ms, 160ms, 160ms, 160ms};
+    const std::chrono::milliseconds expected[] = {20ms, 40ms, 80ms, 160ms, 160ms};
     for (size_t i = 0; i < std::size(expected); ++i) EXPECT_GE(gap(i), expected[i] - 5ms) << "wait " << i;
     // Doubling on past the cap would take 10 s over these five waits.
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(t[8] - t[3]), 2000ms);
+}
+
+TEST(AnalyticsRetry, TheFirstRetryWaitsTheSendIntervalAndEachFurtherOneDoubles) {
+    struct Case {
+        int failures;
+        std::chrono::milliseconds wait;
+    } cases[] = {{1, 5s}, {2, 10s}, {3, 20s}, {6, 160s}, {7, 300s}, {1000, 300s}};
+    for (const Case& c : cases)
+        EXPECT_EQ(AnalyticsClient::RetryWait(5s, 300s, c.failures), c.wait) << c.failures << " failures";
 }
 
 TEST_F(AnalyticsClientTest, A413HalvesTheBatchUntilItFits) {
@@ -513,6 +587,172 @@ TEST_F(AnalyticsClientTest, WithoutKeysEventsGoToAReadableLocalLogAndNothingIsQu
     EXPECT_EQ(Categories(lines), (std::vector<std::string>{"user", "progression", "session_end"}));
     EXPECT_EQ(lines[1]["event_id"], "Complete:LEVEL_4");
     EXPECT_EQ(lines[1]["client_ts"], kStart);
+}
+
+// A connection of another program holding the file: nothing else may read or write it meanwhile.
+class HeldFile {
+public:
+    explicit HeldFile(const std::string& path) {
+        sqlite3_open(path.c_str(), &db_);
+        sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM kept;", nullptr,
+                     nullptr, nullptr);
+    }
+    ~HeldFile() { sqlite3_close(db_); }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// The user id and session count outlive a queue file that is lost (damaged, foreign, emptied) or held
+// by another program. Only a file that is not a queue is moved aside; a held one keeps its events.
+TEST_F(AnalyticsClientTest, TheIdentityOutlivesALostOrHeldQueueFile) {
+    using Spoil = std::function<std::shared_ptr<void>(const std::string&)>;
+    struct Case {
+        const char* what;
+        Spoil spoil;
+        bool movedAside;
+        const char* line;
+    } cases[] = {
+        {"cut short",
+         [](const std::string& p) {
+             std::filesystem::resize_file(p, std::filesystem::file_size(p) / 2);
+             return nullptr;
+         },
+         true, "is not a valid event queue"},
+        {"zeroed",
+         [](const std::string& p) {
+             std::ofstream(p, std::ios::binary | std::ios::in) << std::string(std::filesystem::file_size(p), '\0');
+             return nullptr;
+         },
+         true, "is not a valid event queue"},
+        {"another program's database",
+         [](const std::string& p) {
+             std::filesystem::remove(p);
+             engine::ProgressStore::Open(p)->SetInt("M_LEVEL_NO", 3);
+             return nullptr;
+         },
+         true, "is not a valid event queue"},
+        {"emptied",
+         [](const std::string& p) {
+             std::filesystem::resize_file(p, 0);
+             return nullptr;
+         },
+         false, "is an empty file"},
+        {"held by another program", [](const std::string& p) { return std::make_shared<HeldFile>(p); }, false,
+         "in use by another program"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir folder;
+        const std::string path = folder.File("queue.db");
+        queueName = path;  // an absolute path: File() keeps it
+        save = engine::ProgressStore::InMemory();
+        TestCollector collector(kGameKey, kSecret);
+        const auto users = [&] {
+            std::vector<json> out;
+            for (const json& e : collector.taken())
+                if (e["category"] == "user") out.push_back(e);
+            return out;
+        };
+        Start(collector.url()).reset();
+        ASSERT_EQ(users().size(), 1u);
+        std::shared_ptr<void> held = c.spoil(path);
+        engine::Log::Capture log;
+        auto client = Start(collector.url());
+        ASSERT_TRUE(collector.WaitFor([&] { return users().size() == 2; }));
+        EXPECT_EQ(users()[1]["user_id"], users()[0]["user_id"]);
+        EXPECT_EQ(users()[1]["session_num"], 2);
+        EXPECT_TRUE(log.Contains(c.line));
+        client.reset();
+        held.reset();
+        int aside = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            aside += entry.path().filename().string().find("queue.db.corrupt-") == 0;
+        EXPECT_EQ(aside > 0, c.movedAside);
+        if (std::string(c.what) == "held by another program") {
+            EXPECT_EQ(EventQueue::Open(path, {})->Value("user_id"), users()[0]["user_id"]) << "the file as it was";
+        }
+    }
+}
+
+// An open session notes on a timer that it is alive, so a process killed long after its last event
+// still gets the session's length in the end sent for it at the next start.
+TEST_F(AnalyticsClientTest, AKilledSessionsEndHasItsLengthWithoutLaterEvents) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        AnalyticsClient::Options o = Options("http://127.0.0.1:" + std::to_string(TestCollector::FreePort()));
+        o.aliveInterval = 20ms;
+        auto client = std::make_unique<AnalyticsClient>(o);
+        client->Initialize();
+        now = kStart + 95;
+        std::this_thread::sleep_for(300ms);  // many notes
+        const char done = 1;
+        if (write(ready[1], &done, 1) != 1) _exit(2);
+        for (;;) pause();
+    }
+    close(ready[1]);
+    char done = 0;
+    ASSERT_EQ(read(ready[0], &done, 1), 1);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(ready[0]);
+
+    TestCollector collector(kGameKey, kSecret);
+    now = kStart + 200;
+    auto client = Start(collector.url());
+    ASSERT_TRUE(collector.WaitFor([&] { return collector.taken().size() == 3; }));
+    const json crashEnd = collector.taken()[1];
+    EXPECT_EQ(crashEnd["category"], "session_end");
+    EXPECT_EQ(crashEnd["length"], 95);
+}
+
+// Tampered values in the queue file and a collector clock far out are refused with a line or held in
+// range: nothing wraps on its way to the collector.
+TEST_F(AnalyticsClientTest, OutOfRangeKeptValuesAndClocksAreRefusedWithALine) {
+    constexpr long long kMin = std::numeric_limits<long long>::min();
+    struct Case {
+        const char* key;
+        const char* value;
+        long long serverTs;
+        int64_t sessionNum;  // of the new session
+        const char* line;    // "" for none
+    } cases[] = {
+        {"session_num", "9223372036854775807", kStart, 1, "session number kept in the queue file"},
+        {"session_num", "9223372036854775808", kStart, 1, "session number kept in the queue file"},
+        {"session_num", "-4", kStart, 1, "session number kept in the queue file"},
+        {"session_num", "2147483647", kStart, 2147483647, ""},
+        {"open_session",
+         R"({"session_id":"s","session_num":3,"start":-9223372036854775808,"last":9223372036854775807})", kStart, 1,
+         "missing or out of range"},
+        {"open_session", R"({"session_id":"s","session_num":9223372036854775808,"start":5,"last":9})", kStart, 1,
+         "missing or out of range"},
+        {"user_id", "u-1", kMin, 1, "the collector's clock"},
+        {"user_id", "u-1", std::numeric_limits<long long>::max(), 1, "the collector's clock"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.value + " " + std::to_string(c.serverTs));
+        std::filesystem::remove(dir.File(queueName));
+        save = engine::ProgressStore::InMemory();
+        EventQueue::Open(dir.File(queueName), {})->SetValue(c.key, c.value);
+        TestCollector collector(kGameKey, kSecret);
+        collector.serverTs = c.serverTs;
+        engine::Log::Capture log;
+        auto client = Start(collector.url());
+        ASSERT_TRUE(collector.WaitFor([&] { return client->queued() == 0 && !collector.taken().empty(); }));
+        const std::vector<json> taken = collector.taken();
+        EXPECT_EQ(Categories(taken), std::vector<std::string>{"user"}) << "no end for an impossible session";
+        EXPECT_EQ(taken[0]["session_num"], c.sessionNum);
+        EXPECT_EQ(taken[0]["client_ts"], kStart) << "the device's time, not a wrapped one";
+        if (*c.line != '\0') {
+            EXPECT_EQ(log.Count(c.line), 1);
+        }
+        client.reset();
+    }
 }
 
 }  // namespace

@@ -82,5 +82,20 @@ TEST(EventQueue, AFileThatIsNotAQueueIsMovedAsideAndAFreshOneStarts) {
     }
 }
 
+// Adds never copy the journal into the file, however long it grows: that copy is the sender's
+// checkpoint, off the game's thread. Every add is still in the queue, before and after it.
+TEST(EventQueue, AddsLeaveTheCheckpointToTheSender) {
+    testsupport::TempDir dir;
+    const std::string path = dir.File("queue.db");
+    const std::string body(2000, 'e');
+    auto q = EventQueue::Open(path, {});
+    for (int i = 0; i < 3000; ++i) ASSERT_TRUE(q->Add(i, body));
+    EXPECT_LT(std::filesystem::file_size(path), 1u << 20) << "6 MB of adds, none copied into the file";
+    q->Checkpoint();
+    EXPECT_GT(std::filesystem::file_size(path), 5u << 20);
+    q.reset();
+    EXPECT_EQ(EventQueue::Open(path, {})->size(), 3000u);
+}
+
 }  // namespace
 }  // namespace services

@@ -14,8 +14,8 @@
 #include "game/flight/Detect_Patch.h"
 #include "game/flight/Kite_Fly.h"
 #include "game/level/PlayArea.h"
-#include "services/ads/sandbox/AdSandbox.h"
-#include "services/desktop/AdOverlay.h"
+#include "sandbox/AdOverlay.h"
+#include "sandbox/AdSandbox.h"
 
 namespace app {
 

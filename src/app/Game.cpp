@@ -20,8 +20,9 @@
 #include "engine/render/TextureCache.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/ui/Ui.h"
+#include "platform/desktop/StorePath.h"
+#include "sandbox/AdOverlay.h"
 #include "scenes/Scenes.h"
-#include "services/desktop/AdOverlay.h"
 
 namespace app {
 
@@ -29,19 +30,6 @@ namespace {
 constexpr const char* kSimulationStart = "2026-01-05 09:00";  // a Monday morning
 uint64_t ClockSeed() { return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()); }
 }  // namespace
-
-std::string StorePath(const Options& options) {
-    if (!options.store.empty()) return options.store;
-    if (const char* env = std::getenv("KITEDUEL_STORE"); env && *env) return env;
-    char* folder = SDL_GetPrefPath(KITEDUEL_COMPANY_NAME, KITEDUEL_PRODUCT_NAME);
-    if (!folder) {
-        engine::Log::Error(std::string("No per-user save folder (") + SDL_GetError() + "); progress will not be kept");
-        return "";
-    }
-    std::string path = std::string(folder) + "progress.db";
-    SDL_free(folder);
-    return path;
-}
 
 Game::Game(const Options& options) : options_(options) {
     // Every file the command line names is read and checked before the save, the queue or a network is
@@ -54,7 +42,7 @@ Game::Game(const Options& options) : options_(options) {
     }
     // The balancing run plays on a save of its own unless one is named: never the player's.
     const bool ownStore = replay_ || (options_.simulate > 0 && options_.store.empty());
-    const std::string path = ownStore ? "" : StorePath(options_);
+    const std::string path = ownStore ? "" : platform::StorePath(options_.store);
     if (!CheckOutputs(path)) return;
     store_ = path.empty() ? engine::ProgressStore::InMemory() : engine::ProgressStore::OpenExclusive(path);
     // Each copy would serve reads from its own memory and the later writer would win: one copy per save.
@@ -69,7 +57,7 @@ Game::Game(const Options& options) : options_(options) {
     engine_->Provide<engine::ProgressStore>(store_.get());
     device_.SetOffline(options_.offline);
     device_.ProvideTo(*engine_);
-    ads_ = std::make_unique<DesktopAds>(*engine_, *plan, device_.reachability(), seed);
+    ads_ = std::make_unique<services::ads::SandboxAds>(*engine_, *plan, device_.reachability(), seed);
     ads_->ProvideTo(*engine_);
     // The queue and event log sit beside a save file; a save in memory keeps them in memory too.
     analytics_.ProvideTo(*engine_, store_->persistent() ? store_->path() : std::string(),

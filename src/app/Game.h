@@ -4,15 +4,15 @@
 #include <string>
 
 #include "app/Autopilot.h"
-#include "app/DesktopAds.h"
-#include "app/DesktopAnalytics.h"
-#include "app/DesktopDevice.h"
 #include "app/Options.h"
 #include "app/PlayLog.h"
 #include "app/Session.h"
 #include "engine/Engine.h"
 #include "engine/FramePacer.h"
 #include "engine/ProgressStore.h"
+#include "platform/desktop/DesktopAnalytics.h"
+#include "platform/desktop/DesktopDevice.h"
+#include "sandbox/SandboxAds.h"
 #include "services/SystemClock.h"
 
 namespace app {
@@ -41,9 +41,9 @@ private:
 
     Options options_;
     std::unique_ptr<engine::ProgressStore> store_;
-    DesktopDevice device_;
-    std::unique_ptr<DesktopAds> ads_;  // outlives the engine: components free their ads as it goes
-    DesktopAnalytics analytics_;
+    platform::DesktopDevice device_;
+    std::unique_ptr<services::ads::SandboxAds> ads_;  // outlives the engine: components free their ads as it goes
+    platform::DesktopAnalytics analytics_;
     std::unique_ptr<services::DeviceClock> clock_;
     std::unique_ptr<engine::Engine> engine_;
     engine::FramePacer pacer_;
@@ -72,8 +72,5 @@ private:
     glm::ivec2 screen_{0};
     engine::AppState appState_ = engine::AppState::Foreground;
 };
-
-// Where the save file lives: --store, then KITEDUEL_STORE, then the per-user save folder.
-std::string StorePath(const Options& options);
 
 }  // namespace app

@@ -1,4 +1,4 @@
-#include "app/Autopilot.h"
+#include "playtest/Autopilot.h"
 
 #include <algorithm>
 #include <charconv>
@@ -17,7 +17,7 @@
 #include "sandbox/AdOverlay.h"
 #include "sandbox/AdSandbox.h"
 
-namespace app {
+namespace playtest {
 
 namespace {
 // The buttons that move a session on, most pressing first: a dialog above a panel comes before it.
@@ -334,4 +334,4 @@ void Autopilot::TapInDuel() {
     nextTap_ = Now() + std::max(0.04f, tapInterval_ * Normal(1.0f, 0.2f));
 }
 
-}  // namespace app
+}  // namespace playtest

@@ -1,11 +1,11 @@
 #pragma once
 #include <vector>
 
-#include "app/Autopilot.h"
 #include "engine/Engine.h"
 #include "engine/ProgressStore.h"
+#include "playtest/Autopilot.h"
 
-namespace app {
+namespace playtest {
 
 // One level played, from its play scene's start to the moment the player left it.
 struct LevelPlay {
@@ -45,4 +45,4 @@ private:
     bool decided_ = false;
 };
 
-}  // namespace app
+}  // namespace playtest

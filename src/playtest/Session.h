@@ -11,7 +11,7 @@
 #include "engine/ProgressStore.h"
 #include "services/DeviceClock.h"
 
-namespace app {
+namespace playtest {
 
 // What a session starts from: enough for a replay to begin where the recording began.
 struct SessionStart {
@@ -93,4 +93,4 @@ private:
 // Fills a store with a session's starting contents.
 void RestoreStore(engine::ProgressStore& store, const std::map<std::string, engine::ProgressStore::Value>& contents);
 
-}  // namespace app
+}  // namespace playtest

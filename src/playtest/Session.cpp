@@ -1,4 +1,4 @@
-#include "app/Session.h"
+#include "playtest/Session.h"
 
 #include <cerrno>
 #include <cinttypes>
@@ -12,7 +12,7 @@
 #include "engine/ui/Ui.h"
 #include "services/SystemClock.h"
 
-namespace app {
+namespace playtest {
 
 namespace {
 constexpr const char* kMagic = "kiteduel-session";
@@ -257,4 +257,4 @@ float SessionReplay::Apply(size_t index, engine::Engine& engine) const {
     return f.delta;
 }
 
-}  // namespace app
+}  // namespace playtest

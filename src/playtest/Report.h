@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Autopilot.h"
-#include "app/PlayLog.h"
+#include "playtest/Autopilot.h"
+#include "playtest/PlayLog.h"
 
-namespace app {
+namespace playtest {
 
 // How often a player takes the coins outside the levels, per day of play, for the economy figures.
 struct EconomyRates {
@@ -39,4 +39,4 @@ bool WriteReport(const std::string& dir, const PlayLog& log, const PilotSkill& s
 // The names of the files WriteReport writes into its folder.
 const std::vector<std::string>& ReportFileNames();
 
-}  // namespace app
+}  // namespace playtest

@@ -1,9 +1,9 @@
-#include "app/PlayLog.h"
+#include "playtest/PlayLog.h"
 
 #include "game/common/StoreKeys.h"
 #include "game/level/PlayArea.h"
 
-namespace app {
+namespace playtest {
 
 void PlayLog::AfterFrame() {
     const bool inPlay = engine_.Find("PlayArea") != nullptr;
@@ -41,4 +41,4 @@ void PlayLog::Finish() {
     levels_.push_back(current_);
 }
 
-}  // namespace app
+}  // namespace playtest

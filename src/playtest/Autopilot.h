@@ -9,7 +9,7 @@
 
 #include "engine/Engine.h"
 
-namespace app {
+namespace playtest {
 
 // How well the autopilot plays.
 struct PilotSkill {
@@ -96,4 +96,4 @@ private:
     int restarts_ = 0;  // times the duel under way started afresh
 };
 
-}  // namespace app
+}  // namespace playtest

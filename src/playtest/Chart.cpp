@@ -1,4 +1,4 @@
-#include "app/Chart.h"
+#include "playtest/Chart.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -11,7 +11,7 @@
 
 #include "engine/render/TextCache.h"
 
-namespace app {
+namespace playtest {
 
 namespace {
 constexpr int kWidth = 960, kHeight = 540;
@@ -157,4 +157,4 @@ bool Chart::SavePng(const std::string& path, std::string* error) const {
     return true;
 }
 
-}  // namespace app
+}  // namespace playtest

@@ -1,4 +1,4 @@
-#include "app/Report.h"
+#include "playtest/Report.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,13 +10,13 @@
 #include <map>
 #include <sstream>
 
-#include "app/Chart.h"
 #include "game/ads/AIO_Ads_Manager.h"
 #include "game/frontend/FortuneWheelManager.h"
 #include "game/frontend/HomeScreen.h"
+#include "playtest/Chart.h"
 #include "scenes/HomeScene.h"
 
-namespace app {
+namespace playtest {
 
 namespace {
 constexpr double kMeanDailyBonus = (105.0 + 399.0) / 2.0;
@@ -319,4 +319,4 @@ bool WriteReport(const std::string& dirName, const PlayLog& log, const PilotSkil
            WriteFile(dir / "kites.csv", kitesCsv.str(), error) && WriteFile(dir / "report.md", md.str(), error);
 }
 
-}  // namespace app
+}  // namespace playtest

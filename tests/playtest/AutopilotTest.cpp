@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Autopilot.h"
 #include "app/Options.h"
-#include "app/Report.h"
 #include "engine/ui/Ui.h"
 #include "game/ads/AIO_Ads_Manager.h"
 #include "game/common/Shown.h"
 #include "game/level/PlayArea.h"
+#include "playtest/Autopilot.h"
+#include "playtest/Report.h"
 #include "scenes/AdObjects.h"
 #include "scenes/Scenes.h"
 #include "support/HeadlessRunner.h"
@@ -21,7 +21,7 @@
 #include "support/Program.h"
 #include "support/TempDir.h"
 
-namespace app {
+namespace playtest {
 namespace {
 
 using testsupport::RunProgram;
@@ -281,18 +281,18 @@ TEST(PilotSkill, LevelsAndSettingsOverThem) {
 
 TEST(Options, AutopilotSessionAndSimulationOptions) {
     std::string error;
-    auto o = ParseOptions({"--autopilot=low", "--record", "a.session"}, &error);
+    auto o = app::ParseOptions({"--autopilot=low", "--record", "a.session"}, &error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->autopilot);
     EXPECT_EQ(o->skill, "low");
     EXPECT_EQ(o->record, "a.session");
-    o = ParseOptions({"--simulate", "30", "--skill", "high", "--report", "out"}, &error);
+    o = app::ParseOptions({"--simulate", "30", "--skill", "high", "--report", "out"}, &error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->simulate, 30);
     EXPECT_EQ(o->report, "out");
     EXPECT_FALSE(o->autopilot) << "a plain run unless asked";
-    EXPECT_FALSE(ParseOptions({}, &error)->autopilot);
+    EXPECT_FALSE(app::ParseOptions({}, &error)->autopilot);
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace playtest

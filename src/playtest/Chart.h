@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace playtest {
 
 // A plain chart saved as PNG: bars or lines over a numbered x axis, with a title, axis names and
 // grid lines. Drawn with SDL's software renderer onto a surface, the text with SDL_ttf.
@@ -23,4 +23,4 @@ struct Chart {
     bool SavePng(const std::string& path, std::string* error) const;
 };
 
-}  // namespace app
+}  // namespace playtest

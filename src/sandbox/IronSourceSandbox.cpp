@@ -135,36 +135,60 @@ void IronSourceSandbox::loadInterstitial() {
     });
 }
 
-void IronSourceSandbox::showInterstitial() {
-    const IronSourceAdInfo info = InfoFor(AdFormat::Interstitial);
-    auto failed = [this, info](IronSourceError error) {
-        Later([this, info, error] {
-            Events.onInterstitialAdShowFailedEvent.Raise(error);
-            InterstitialEvents.onAdShowFailedEvent.Raise(error, info);
-        });
+// The show of either full-screen kind; each raise covers both event families. Nothing when the slot
+// had no ad (the failure is raised), else what the sandbox made of the show.
+std::optional<AdSandbox::ShowResult> IronSourceSandbox::ShowFullScreen(ads::FullScreenSlot& slot, AdFormat format,
+                                                                       const IronSourceError& notReady,
+                                                                       FullScreenRaises raises) {
+    const IronSourceAdInfo info = InfoFor(format);
+    auto failed = [this, info, showFailed = raises.showFailed](IronSourceError error) {
+        Later([info, error, showFailed] { showFailed(error, info); });
     };
-    if (!interstitial_.ready()) return failed({kNoAdsToShow, "Show failed: no ads to show"});
+    if (!slot.ready()) {
+        failed(notReady);
+        return std::nullopt;
+    }
     std::weak_ptr<int> life = life_;
+    auto live = [life, info](std::function<void(const IronSourceAdInfo&)> raise) {
+        return [life, info, raise] {
+            if (life.lock() && raise) raise(info);
+        };
+    };
     AdSandbox::FullScreen ad;
-    ad.onShown = [this, life, info] {
-        if (!life.lock()) return;
+    ad.onShown = live([this, format, opened = raises.opened](const IronSourceAdInfo& shown) {
+        opened(shown);
+        Impression(format, shown);
+    });
+    if (raises.earned) ad.onEarned = live(raises.earned);
+    ad.onClicked = live(raises.clicked);
+    ad.onClosed = [closed = live(raises.closed)](bool) { closed(); };
+    const AdSandbox::ShowResult result = slot.Show(std::move(ad));
+    if (auto error = ShowError(result)) failed(*error);
+    return result;
+}
+
+void IronSourceSandbox::showInterstitial() {
+    FullScreenRaises raises;
+    raises.showFailed = [this](const IronSourceError& error, const IronSourceAdInfo& info) {
+        Events.onInterstitialAdShowFailedEvent.Raise(error);
+        InterstitialEvents.onAdShowFailedEvent.Raise(error, info);
+    };
+    raises.opened = [this](const IronSourceAdInfo& info) {
         Events.onInterstitialAdOpenedEvent.Raise();
         InterstitialEvents.onAdOpenedEvent.Raise(info);
         Events.onInterstitialAdShowSucceededEvent.Raise();
         InterstitialEvents.onAdShowSucceededEvent.Raise(info);
-        Impression(AdFormat::Interstitial, info);
     };
-    ad.onClicked = [this, life, info] {
-        if (!life.lock()) return;
+    raises.clicked = [this](const IronSourceAdInfo& info) {
         Events.onInterstitialAdClickedEvent.Raise();
         InterstitialEvents.onAdClickedEvent.Raise(info);
     };
-    ad.onClosed = [this, life, info](bool) {
-        if (!life.lock()) return;
+    raises.closed = [this](const IronSourceAdInfo& info) {
         Events.onInterstitialAdClosedEvent.Raise();
         InterstitialEvents.onAdClosedEvent.Raise(info);
     };
-    if (auto error = ShowError(interstitial_.Show(std::move(ad)))) failed(*error);
+    ShowFullScreen(interstitial_, AdFormat::Interstitial, {kNoAdsToShow, "Show failed: no ads to show"},
+                   std::move(raises));
 }
 
 void IronSourceSandbox::RewardedAvailability(bool available) {
@@ -187,45 +211,36 @@ void IronSourceSandbox::LoadRewarded() {
 }
 
 void IronSourceSandbox::showRewardedVideo() {
-    const IronSourceAdInfo info = InfoFor(AdFormat::Rewarded);
-    auto failed = [this, info](IronSourceError error) {
-        Later([this, info, error] {
-            Events.onRewardedVideoAdShowFailedEvent.Raise(error);
-            RewardedVideoEvents.onAdShowFailedEvent.Raise(error, info);
-        });
+    FullScreenRaises raises;
+    raises.showFailed = [this](const IronSourceError& error, const IronSourceAdInfo& info) {
+        Events.onRewardedVideoAdShowFailedEvent.Raise(error);
+        RewardedVideoEvents.onAdShowFailedEvent.Raise(error, info);
     };
-    if (!rewarded_.ready()) return failed({kRewardedNotAvailable, "Show failed: no rewarded video available"});
-    std::weak_ptr<int> life = life_;
-    AdSandbox::FullScreen ad;
-    ad.onShown = [this, life, info] {
-        if (!life.lock()) return;
+    raises.opened = [this](const IronSourceAdInfo& info) {
         Events.onRewardedVideoAdOpenedEvent.Raise();
         RewardedVideoEvents.onAdOpenedEvent.Raise(info);
         Events.onRewardedVideoAdStartedEvent.Raise();
-        Impression(AdFormat::Rewarded, info);
     };
-    ad.onEarned = [this, life, info] {
-        if (!life.lock()) return;
+    raises.earned = [this](const IronSourceAdInfo& info) {
         Events.onRewardedVideoAdEndedEvent.Raise();
         Events.onRewardedVideoAdRewardedEvent.Raise(kRewardPlacement);
         RewardedVideoEvents.onAdRewardedEvent.Raise(kRewardPlacement, info);
     };
-    ad.onClicked = [this, life, info] {
-        if (!life.lock()) return;
+    raises.clicked = [this](const IronSourceAdInfo& info) {
         Events.onRewardedVideoAdClickedEvent.Raise(kRewardPlacement);
         RewardedVideoEvents.onAdClickedEvent.Raise(kRewardPlacement, info);
     };
-    ad.onClosed = [this, life, info](bool) {
-        if (!life.lock()) return;
+    raises.closed = [this](const IronSourceAdInfo& info) {
         Events.onRewardedVideoAdClosedEvent.Raise();
         RewardedVideoEvents.onAdClosedEvent.Raise(info);
         LoadRewarded();
     };
-    const AdSandbox::ShowResult result = rewarded_.Show(std::move(ad));
-    if (auto error = ShowError(result)) failed(*error);
-    if (result == AdSandbox::ShowResult::AlreadyShowing) return;
+    const auto result =
+        ShowFullScreen(rewarded_, AdFormat::Rewarded,
+                       {kRewardedNotAvailable, "Show failed: no rewarded video available"}, std::move(raises));
+    if (!result || *result == AdSandbox::ShowResult::AlreadyShowing) return;
     // A video that played, or failed to, is gone: the next one loads after the show.
-    Later([this, result] {
+    Later([this, result = *result] {
         RewardedAvailability(false);
         if (result == AdSandbox::ShowResult::Failed) LoadRewarded();
     });

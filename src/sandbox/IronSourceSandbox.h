@@ -49,6 +49,13 @@ public:
 
 private:
     enum class Init { NotStarted, Pending, Done, Failed };
+    // What one full-screen kind raises, in both families; `earned` only for rewarded videos.
+    struct FullScreenRaises {
+        std::function<void(const IronSourceError&, const IronSourceAdInfo&)> showFailed;
+        std::function<void(const IronSourceAdInfo&)> opened, earned, clicked, closed;
+    };
+    std::optional<ads::AdSandbox::ShowResult> ShowFullScreen(ads::FullScreenSlot& slot, ads::AdFormat format,
+                                                             const IronSourceError& notReady, FullScreenRaises raises);
     void LoadRewarded();
     void RewardedAvailability(bool available);
     void Impression(ads::AdFormat format, const IronSourceAdInfo& info);

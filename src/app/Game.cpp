@@ -74,17 +74,15 @@ Game::Game(const Options& options) : options_(options) {
 }
 
 playtest::HarnessSettings Game::HarnessSettings() const {
-    playtest::HarnessSettings settings;
-    settings.autopilot = options_.autopilot;
-    settings.skill = options_.skill;
-    settings.record = options_.record;
-    settings.simulate = options_.simulate;
-    settings.report = options_.report;
-    settings.economy = options_.economy;
-    settings.scene = options_.scene;
-    settings.ads = options_.ads;
-    settings.offline = options_.offline;
-    return settings;
+    return {.autopilot = options_.autopilot,
+            .skill = options_.skill,
+            .record = options_.record,
+            .simulate = options_.simulate,
+            .report = options_.report,
+            .economy = options_.economy,
+            .scene = options_.scene,
+            .ads = options_.ads,
+            .offline = options_.offline};
 }
 
 bool Game::LoadInputs(std::optional<services::ads::AdPlan>* plan) {

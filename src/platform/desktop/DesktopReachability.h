@@ -3,14 +3,15 @@
 
 namespace platform {
 
+using services::NetworkReachability;
+
 // The desktop is on the local network unless told to play offline (--offline).
 class DesktopReachability : public services::Reachability {
 public:
     explicit DesktopReachability(bool offline = false) : offline_(offline) {}
     void SetOffline(bool offline) { offline_ = offline; }
-    services::NetworkReachability internetReachability() const override {
-        return offline_ ? services::NetworkReachability::NotReachable
-                        : services::NetworkReachability::ReachableViaLocalAreaNetwork;
+    NetworkReachability internetReachability() const override {
+        return offline_ ? NetworkReachability::NotReachable : NetworkReachability::ReachableViaLocalAreaNetwork;
     }
 
 private:

@@ -12,10 +12,10 @@
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/UiRenderer.h"
+#include "platform/desktop/DesktopReachability.h"
+#include "sandbox/AdMobSandbox.h"
+#include "sandbox/AdOverlay.h"
 #include "scenes/Scenes.h"
-#include "services/ads/admob/AdMobSandbox.h"
-#include "services/desktop/AdOverlay.h"
-#include "services/desktop/DesktopReachability.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ public:
 private:
     std::unique_ptr<engine::ProgressStore> store_ = engine::ProgressStore::InMemory();
     engine::Engine engine_{7};
-    services::DesktopReachability reachability_;
+    platform::DesktopReachability reachability_;
     services::ads::AdSandbox sandbox_{engine_, *services::ads::AdPlan::Preset("ready"), &reachability_, 7};
     services::admob::AdMobSandbox admob_{sandbox_};
     std::unique_ptr<services::admob::BannerView> banner_;

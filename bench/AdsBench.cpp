@@ -3,15 +3,15 @@
 #include <memory>
 #include <optional>
 
-#include "app/DesktopAds.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
 #include "game/ads/AIO_Ads_Manager.h"
+#include "platform/desktop/DesktopReachability.h"
+#include "sandbox/SandboxAds.h"
 #include "scenes/AdObjects.h"
 #include "scenes/AnalyticsSender.h"
 #include "services/Analytics.h"
-#include "services/desktop/DesktopReachability.h"
 #include "support/HeadlessRunner.h"
 
 namespace {
@@ -50,9 +50,9 @@ struct EmptyNetworks {
 
     std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
     DiscardingAnalytics analytics;
-    services::DesktopReachability reach;
-    std::optional<app::DesktopAds> networks;  // the four sandbox networks
-    std::unique_ptr<engine::Engine> engine;   // goes first: the ads it holds are freed while the sandbox is there
+    platform::DesktopReachability reach;
+    std::optional<services::ads::SandboxAds> networks;  // the four sandbox networks
+    std::unique_ptr<engine::Engine> engine;  // goes first: the ads it holds are freed while the sandbox is there
     std::optional<testsupport::HeadlessRunner> run;
 };
 

@@ -5,11 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 #include "app/ProtectedFiles.h"
-#include "app/Report.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Window.h"
@@ -20,8 +18,10 @@
 #include "engine/render/TextureCache.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/ui/Ui.h"
+#include "platform/desktop/StorePath.h"
+#include "playtest/Report.h"
+#include "sandbox/AdOverlay.h"
 #include "scenes/Scenes.h"
-#include "services/desktop/AdOverlay.h"
 
 namespace app {
 
@@ -29,19 +29,6 @@ namespace {
 constexpr const char* kSimulationStart = "2026-01-05 09:00";  // a Monday morning
 uint64_t ClockSeed() { return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()); }
 }  // namespace
-
-std::string StorePath(const Options& options) {
-    if (!options.store.empty()) return options.store;
-    if (const char* env = std::getenv("KITEDUEL_STORE"); env && *env) return env;
-    char* folder = SDL_GetPrefPath(KITEDUEL_COMPANY_NAME, KITEDUEL_PRODUCT_NAME);
-    if (!folder) {
-        engine::Log::Error(std::string("No per-user save folder (") + SDL_GetError() + "); progress will not be kept");
-        return "";
-    }
-    std::string path = std::string(folder) + "progress.db";
-    SDL_free(folder);
-    return path;
-}
 
 Game::Game(const Options& options) : options_(options) {
     // Every file the command line names is read and checked before the save, the queue or a network is
@@ -53,8 +40,8 @@ Game::Game(const Options& options) : options_(options) {
         options_.autopilot = true;
     }
     // The balancing run plays on a save of its own unless one is named: never the player's.
-    const bool ownStore = replay_ || (options_.simulate > 0 && options_.store.empty());
-    const std::string path = ownStore ? "" : StorePath(options_);
+    const bool ownStore = harness_.replay() || (options_.simulate > 0 && options_.store.empty());
+    const std::string path = ownStore ? "" : platform::StorePath(options_.store);
     if (!CheckOutputs(path)) return;
     store_ = path.empty() ? engine::ProgressStore::InMemory() : engine::ProgressStore::OpenExclusive(path);
     // Each copy would serve reads from its own memory and the later writer would win: one copy per save.
@@ -63,48 +50,46 @@ Game::Game(const Options& options) : options_(options) {
                            "; close that copy first");
         return;
     }
-    if (replay_) RestoreStore(*store_, replay_->start().store);
-    const uint64_t seed = seed_ = options_.seed.value_or(ClockSeed());
+    const uint64_t seed = options_.seed.value_or(ClockSeed());
     engine_ = std::make_unique<engine::Engine>(seed);
     engine_->Provide<engine::ProgressStore>(store_.get());
+    harness_.Attach(*engine_, *store_, HarnessSettings(), seed);
     device_.SetOffline(options_.offline);
     device_.ProvideTo(*engine_);
-    ads_ = std::make_unique<DesktopAds>(*engine_, *plan, device_.reachability(), seed);
+    ads_ = std::make_unique<services::ads::SandboxAds>(*engine_, *plan, device_.reachability(), seed);
     ads_->ProvideTo(*engine_);
     // The queue and event log sit beside a save file; a save in memory keeps them in memory too.
     analytics_.ProvideTo(*engine_, store_->persistent() ? store_->path() : std::string(),
-                         !options_.autopilot && !replay_, !replay_ && options_.record.empty());
+                         !options_.autopilot && !harness_.replay(), !harness_.replay() && options_.record.empty());
     // The balancing run starts on a fixed day unless told otherwise: the same command gives the same report.
     if (options_.simulate > 0 && options_.now.empty()) options_.now = kSimulationStart;
-    if (replay_ || !options_.record.empty() || options_.simulate > 0) {
-        clockStart_ = replay_ ? replay_->start().clock : FrameClock::StartFor(options_.now);
-        clock_ = std::make_unique<FrameClock>(*engine_, clockStart_);
-    } else {
-        clock_ = std::make_unique<services::SystemClock>(services::SystemClock::FromOption(options_.now));
-    }
+    clock_ = harness_.MakeFrameClock(options_.now);
+    if (!clock_) clock_ = std::make_unique<services::SystemClock>(services::SystemClock::FromOption(options_.now));
     engine_->Provide<services::DeviceClock>(clock_.get());
     // Drawing happens for windowed runs, and for screenshots even when headless timing is asked for.
     drawing_ = !options_.headless || !options_.screenshot.empty();
     engine_->SetHeadless(!drawing_);
     scenes::RegisterScenes(*engine_);
-    if (options_.autopilot) {
-        std::string ignored;  // checked with the command line
-        autopilot_ = std::make_unique<Autopilot>(*engine_, PilotSkill::Parse(options_.skill, &ignored).value(), seed);
-        playLog_ = std::make_unique<PlayLog>(*engine_, *store_, *autopilot_);
-    }
-    if (autopilot_ || !options_.record.empty())
-        engine_->input().SetListener([this](const engine::InputEvent& e) {
-            if (autopilot_) autopilot_->Notice(e);
-            if (recorder_) recorder_->Event(e);
-        });
+    harness_.StartTools();
+}
+
+playtest::HarnessSettings Game::HarnessSettings() const {
+    return {.autopilot = options_.autopilot,
+            .skill = options_.skill,
+            .record = options_.record,
+            .simulate = options_.simulate,
+            .report = options_.report,
+            .economy = options_.economy,
+            .scene = options_.scene,
+            .ads = options_.ads,
+            .offline = options_.offline};
 }
 
 bool Game::LoadInputs(std::optional<services::ads::AdPlan>* plan) {
     if (!options_.replay.empty()) {
         // A replay runs as its recording did, on a copy of the save in memory.
-        replay_ = SessionReplay::Load(options_.replay, &inputError_);
-        if (!replay_) return false;
-        const SessionStart& s = replay_->start();
+        if (!harness_.LoadReplay(options_.replay, &inputError_)) return false;
+        const playtest::SessionStart& s = harness_.replay()->start();
         options_.seed = s.seed;
         options_.ads = s.ads;
         options_.offline = s.offline;
@@ -142,7 +127,7 @@ bool Game::CheckOutputs(const std::string& savePath) {
             inputError_ = "--report " + options_.report + " is a file: name a folder for the report";
             return false;
         }
-        for (const std::string& name : ReportFileNames())
+        for (const std::string& name : playtest::ReportFileNames())
             outputs.emplace_back("--report", (fs::path(options_.report) / name).string());
     }
     for (const auto& [option, file] : outputs)
@@ -185,15 +170,15 @@ int Game::Run() {
     if (drawing_ && !OpenWindow()) return 1;
     // Headless runs have no drawing, but the ad overlay still takes the back key and touches.
     engine_->module<services::AdOverlay>();
-    if (!SetUpSession()) return 2;
+    if (!harness_.Begin()) return 2;
     engine_->LoadScene(options_.scene.empty() ? scenes::kFirstScene : options_.scene);
     // The load happens at the end of a frame: step one empty frame so the scene is live. Nothing
     // of that frame is shown, so it is not drawn either.
     engine_->SetHeadless(true);
-    Frame(0.0f);
+    harness_.Frame(0.0f);
     engine_->SetHeadless(!drawing_);
     Loop();
-    if (const int status = FinishSession(); status != 0) return status;
+    if (const int status = harness_.Finish(); status != 0) return status;
     if (!options_.screenshot.empty() && !screenshotSaved_) {
         // A failed save has said why already; a run that ended before drawing its last frame has not.
         if (!screenshotTried_)
@@ -216,11 +201,11 @@ void Game::Loop() {
             if (frame == 0 || delta > 0.1f) delta = frame == 0 ? engine::kHeadlessFrameTime : 0.1f;
         }
         last = start;
-        if (Done()) break;
-        Frame(delta);
+        if (harness_.Done()) break;
+        harness_.Frame(delta);
         // A replay or a balancing run without --frames ends with its last frame, as a quit does.
         const bool lastFrame =
-            engine_->quitRequested() || (options_.frames >= 0 && frame + 1 == options_.frames) || Done();
+            engine_->quitRequested() || (options_.frames >= 0 && frame + 1 == options_.frames) || harness_.Done();
         if (window && lastFrame && !options_.screenshot.empty()) {
             screenshotTried_ = true;
             screenshotSaved_ = window->SaveScreenshot(options_.screenshot);
@@ -254,105 +239,6 @@ std::string Game::Pacing::Summary() const {
     std::snprintf(line, sizeof line, "Frame pacing: %ld frames shown after the first, %ld over 33 ms, longest %.1f ms",
                   frames, over33, longest);
     return line;
-}
-
-bool Game::SetUpSession() {
-    auto& ui = engine_->module<engine::Ui>();
-    if (replay_) ui.SetScreenSize(replay_->start().width, replay_->start().height);
-    screen_ = ui.screenSize();
-    appState_ = engine_->lifecycle().state();
-    if (options_.record.empty()) return true;
-    SessionStart start;
-    start.seed = seed_;
-    start.clock = clockStart_;
-    start.width = screen_.x;
-    start.height = screen_.y;
-    start.scene = options_.scene;
-    start.ads = options_.ads;
-    start.offline = options_.offline;
-    start.store = store_->Snapshot();
-    recorder_ = SessionRecorder::Open(options_.record, start, &sessionError_);
-    if (!recorder_) engine::Log::Error(sessionError_);
-    return recorder_ != nullptr;
-}
-
-// One frame, with what the autopilot or the replay hands in before it and what the recording and the
-// balancing run note after it.
-void Game::Frame(float delta) {
-    if (replay_ && sessionFrame_ < long(replay_->frames().size())) delta = replay_->Apply(sessionFrame_, *engine_);
-    if (autopilot_) autopilot_->BeforeFrame();
-    engine_->Step(delta);
-    if (playLog_) playLog_->AfterFrame();
-    if (recorder_ || replay_) {
-        const uint64_t hash = StateHash(*engine_, *store_);
-        if (replay_ && partedAt_ < 0 &&
-            (sessionFrame_ >= long(replay_->frames().size()) || hash != replay_->frames()[sessionFrame_].hash))
-            partedAt_ = sessionFrame_;
-        if (recorder_) {
-            std::optional<glm::ivec2> screen;
-            std::optional<bool> background;
-            if (const glm::ivec2 now = engine_->module<engine::Ui>().screenSize(); now != screen_)
-                screen = screen_ = now;
-            if (const engine::AppState now = engine_->lifecycle().state(); now != appState_) {
-                appState_ = now;
-                background = now == engine::AppState::Background;
-            }
-            recorder_->Frame(delta, screen, background, hash);
-        }
-    }
-    ++sessionFrame_;
-}
-
-bool Game::Done() const {
-    if (replay_) return sessionFrame_ >= long(replay_->frames().size());
-    // A pilot stuck somewhere (a panel it does not know) must not run for ever: an hour of game time per level.
-    if (options_.simulate > 0)
-        return long(playLog_->levels().size()) >= options_.simulate ||
-               engine_->time().unscaledTime() > 3600.0 * double(options_.simulate);
-    return false;
-}
-
-int Game::FinishSession() {
-    if (recorder_) {
-        if (!recorder_->Finish(store_->ContentHash(), &sessionError_)) {
-            engine::Log::Error(sessionError_);
-            return 2;
-        }
-        engine::Log::Info("Session recorded to " + options_.record + " (" + std::to_string(sessionFrame_) + " frames)");
-    }
-    if (replay_) {
-        const long frames = long(replay_->frames().size());
-        const bool sameStore = replay_->storeHash() == store_->ContentHash();
-        if (partedAt_ < 0 && sessionFrame_ == frames && sameStore) {
-            engine::Log::Info("Replay matched its recording: " + std::to_string(frames) +
-                              " frames, the same store contents");
-            return 0;
-        }
-        if (partedAt_ >= 0)
-            engine::Log::Error("Replay parted from its recording at frame " + std::to_string(partedAt_) + " of " +
-                               std::to_string(frames));
-        else if (sessionFrame_ < frames)
-            engine::Log::Error("Replay ended at frame " + std::to_string(sessionFrame_) + " of " +
-                               std::to_string(frames) + " (the game quit)");
-        else
-            engine::Log::Error("Replay ended with other store contents than its recording");
-        return 3;
-    }
-    if (options_.simulate > 0) {
-        if (long(playLog_->levels().size()) < options_.simulate)
-            engine::Log::Error("The autopilot got stuck: " + std::to_string(playLog_->levels().size()) + " of " +
-                               std::to_string(options_.simulate) + " levels played; the report shows those");
-        if (options_.report.empty()) return 0;  // a run in-process that only wants the figures
-        std::string error;
-        const EconomyRates rates =
-            options_.economy.empty() ? EconomyRates() : EconomyRates::Parse(options_.economy, &error).value();
-        if (!WriteReport(options_.report, *playLog_, autopilot_->skill(), options_.skill, seed_, &error, rates)) {
-            engine::Log::Error(error);
-            return 2;
-        }
-        engine::Log::Info("Balancing report written to " + options_.report + "/report.md");
-    }
-    return 0;
 }
 
 }  // namespace app

@@ -3,16 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "app/Autopilot.h"
-#include "app/DesktopAds.h"
-#include "app/DesktopAnalytics.h"
-#include "app/DesktopDevice.h"
 #include "app/Options.h"
-#include "app/PlayLog.h"
-#include "app/Session.h"
 #include "engine/Engine.h"
 #include "engine/FramePacer.h"
 #include "engine/ProgressStore.h"
+#include "platform/desktop/DesktopAnalytics.h"
+#include "platform/desktop/DesktopDevice.h"
+#include "playtest/SessionHarness.h"
+#include "sandbox/SandboxAds.h"
 #include "services/SystemClock.h"
 
 namespace app {
@@ -26,24 +24,21 @@ public:
                 // the --ads plan is bad or a session file cannot be read or written, 3 when a replay parted
                 // from its recording
 
-    const PlayLog* playLog() const { return playLog_.get(); }
-    const Autopilot* autopilot() const { return autopilot_.get(); }
+    const playtest::PlayLog* playLog() const { return harness_.playLog(); }
+    const playtest::Autopilot* autopilot() const { return harness_.autopilot(); }
 
 private:
     bool LoadInputs(std::optional<services::ads::AdPlan>* plan);
     bool CheckOutputs(const std::string& savePath);
     bool OpenWindow();
     void Loop();
-    bool SetUpSession();
-    void Frame(float delta);
-    int FinishSession();
-    bool Done() const;
+    playtest::HarnessSettings HarnessSettings() const;
 
     Options options_;
     std::unique_ptr<engine::ProgressStore> store_;
-    DesktopDevice device_;
-    std::unique_ptr<DesktopAds> ads_;  // outlives the engine: components free their ads as it goes
-    DesktopAnalytics analytics_;
+    platform::DesktopDevice device_;
+    std::unique_ptr<services::ads::SandboxAds> ads_;  // outlives the engine: components free their ads as it goes
+    platform::DesktopAnalytics analytics_;
     std::unique_ptr<services::DeviceClock> clock_;
     std::unique_ptr<engine::Engine> engine_;
     engine::FramePacer pacer_;
@@ -59,21 +54,8 @@ private:
     bool screenshotTried_ = false;
     bool screenshotSaved_ = false;
     std::string inputError_;  // a file or value the command line names cannot be used
-    // Autopilot, recorded and replayed sessions, the balancing run: all absent in a plain run.
-    uint64_t seed_ = 0;
-    services::LocalSeconds clockStart_ = 0;  // where a frame clock starts
-    std::unique_ptr<Autopilot> autopilot_;
-    std::unique_ptr<PlayLog> playLog_;
-    std::unique_ptr<SessionRecorder> recorder_;
-    std::optional<SessionReplay> replay_;
-    std::string sessionError_;
-    long sessionFrame_ = 0;  // frames stepped, the first empty one included
-    long partedAt_ = -1;     // the first frame a replay's state differed from the recording's
-    glm::ivec2 screen_{0};
-    engine::AppState appState_ = engine::AppState::Foreground;
+    // Autopilot, recorded and replayed sessions, the balancing run: idle in a plain run.
+    playtest::SessionHarness harness_;
 };
-
-// Where the save file lives: --store, then KITEDUEL_STORE, then the per-user save folder.
-std::string StorePath(const Options& options);
 
 }  // namespace app

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <string_view>
 
-#include "app/Autopilot.h"
-#include "app/Report.h"
+#include "playtest/Autopilot.h"
+#include "playtest/Report.h"
 #include "services/DeviceClock.h"
 
 namespace app {
@@ -101,10 +101,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (arg == "--autopilot" || arg.starts_with("--autopilot=")) {
             options.autopilot = true;
             if (arg != "--autopilot") options.skill = arg.substr(std::string_view("--autopilot=").size());
-            if (!PilotSkill::Parse(options.skill, error)) return std::nullopt;
+            if (!playtest::PilotSkill::Parse(options.skill, error)) return std::nullopt;
         } else if (arg == "--skill") {
             if (!value(&options.skill)) return std::nullopt;
-            if (!PilotSkill::Parse(options.skill, error)) return std::nullopt;
+            if (!playtest::PilotSkill::Parse(options.skill, error)) return std::nullopt;
         } else if (arg == "--record") {
             if (!value(&options.record)) return std::nullopt;
         } else if (arg == "--replay") {
@@ -112,7 +112,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (arg == "--report") {
             if (!value(&options.report)) return std::nullopt;
         } else if (arg == "--economy") {
-            if (!value(&options.economy) || !EconomyRates::Parse(options.economy, error)) return std::nullopt;
+            if (!value(&options.economy) || !playtest::EconomyRates::Parse(options.economy, error)) return std::nullopt;
         } else if (arg == "--simulate") {
             if (!value(&text)) return std::nullopt;
             if (!ParseNumber(text, &options.simulate) || options.simulate < 1 || options.simulate > 100000) {

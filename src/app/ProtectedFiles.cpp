@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/DesktopAnalytics.h"
+#include "platform/desktop/DesktopAnalytics.h"
 
 namespace app {
 
@@ -50,12 +50,12 @@ constexpr const char* kJournalSuffixes[] = {"", "-wal", "-shm", "-journal"};
 
 void ProtectedFiles::AddSave(const std::string& storePath) {
     if (storePath.empty() || storePath == ":memory:") return;
-    const std::string queue = DesktopAnalytics::QueuePath(storePath);
+    const std::string queue = platform::DesktopAnalytics::QueuePath(storePath);
     for (const char* suffix : kJournalSuffixes) {
         Add(storePath + suffix, "the save " + storePath + suffix);
         Add(queue + suffix, "the analytics queue " + queue + suffix);
     }
-    const std::string log = DesktopAnalytics::EventLogPath(storePath);
+    const std::string log = platform::DesktopAnalytics::EventLogPath(storePath);
     Add(log, "the analytics event log " + log);
 }
 

@@ -8,6 +8,7 @@
 #include "game/ads/AD_IronSourceAds_Manager.h"
 #include "game/ads/AD_OrvoAds_Manager.h"
 #include "game/ads/AIO_Ads_Manager.h"
+#include "game/ads/NetworkOrNone.h"
 
 namespace game {
 
@@ -32,11 +33,7 @@ void ADS_AppLovin_Manager::Awake() {
         SetEnabled(false);
         return;
     }
-    sdk_ = engine().service<services::max::MaxSdk>();
-    if (sdk_ == nullptr) {
-        noNetwork_ = services::max::NoMaxNetwork();
-        sdk_ = noNetwork_.get();
-    }
+    sdk_ = NetworkOrNone(engine(), noNetwork_, &services::max::NoMaxNetwork);
 }
 
 void ADS_AppLovin_Manager::Start() {

@@ -6,6 +6,7 @@
 #include "game/ads/AD_OrvoAds_Manager.h"
 #include "game/ads/AIO_Ads_Manager.h"
 #include "game/ads/Internet.h"
+#include "game/ads/NetworkOrNone.h"
 
 namespace game {
 
@@ -34,11 +35,7 @@ void AD_IronSourceAds_Manager::Awake() {
         SetEnabled(false);
         return;
     }
-    sdk_ = engine().service<services::ironsource::IronSource>();
-    if (sdk_ == nullptr) {
-        noNetwork_ = services::ironsource::NoIronSourceNetwork();
-        sdk_ = noNetwork_.get();
-    }
+    sdk_ = NetworkOrNone(engine(), noNetwork_, &services::ironsource::NoIronSourceNetwork);
 }
 
 void AD_IronSourceAds_Manager::OnEnable() {

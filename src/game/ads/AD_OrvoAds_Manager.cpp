@@ -6,6 +6,7 @@
 #include "game/ads/ADS_GoogleMobileAdsController.h"
 #include "game/ads/AIO_Ads_Manager.h"
 #include "game/ads/Internet.h"
+#include "game/ads/NetworkOrNone.h"
 #include "game/analytics/GameAnalytics_INIT_Script.h"
 
 namespace game {
@@ -18,11 +19,7 @@ void AD_OrvoAds_Manager::Awake() {
         StopListening();
         return;
     }
-    sdk_ = engine().service<services::orvo::OrvoAds>();
-    if (sdk_ == nullptr) {
-        noNetwork_ = services::orvo::NoOrvoAdsNetwork();
-        sdk_ = noNetwork_.get();
-    }
+    sdk_ = NetworkOrNone(engine(), noNetwork_, &services::orvo::NoOrvoAdsNetwork);
 }
 
 void AD_OrvoAds_Manager::Start() {

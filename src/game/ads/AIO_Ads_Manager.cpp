@@ -12,7 +12,6 @@
 #include "game/common/Progress.h"
 #include "game/common/Shown.h"
 #include "game/common/StoreKeys.h"
-#include "game/frontend/HomeScreen.h"
 #include "services/UrlOpener.h"
 
 namespace game {
@@ -130,7 +129,18 @@ void AIO_Ads_Manager::AIO_RWD_VIDEO_SUCCESS() {
     AddToStored(store, keys::kRewardValue, 1);
     // The fortune wheel's free spin waits for this mark of a completed video.
     store.SetInt(keys::kVideoCompleted, 1);
-    if (auto* home = HomeScreen::instance) home->Give_MONEY_Increase(kRewardCoins);
+    if (coinCredit_) coinCredit_(kRewardCoins);
+}
+
+void AIO_Ads_Manager::SetCoinCredit(const void* owner, CoinCredit credit) {
+    creditOwner_ = owner;
+    coinCredit_ = std::move(credit);
+}
+
+void AIO_Ads_Manager::ClearCoinCredit(const void* owner) {
+    if (owner != creditOwner_) return;
+    creditOwner_ = nullptr;
+    coinCredit_ = nullptr;
 }
 
 // ---- Promotion panels

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,12 @@ public:
     void INS_ADS_FAIL_TRACK(int val);  // an interstitial-type slot was not ready
     void RWD_ADS_DONE_TRACK(int val);  // a rewarded slot showed
 
+    // How a reward's coins reach the player: the screen that shows them arriving (the home screen)
+    // sets its credit while it is loaded and clears it when it goes; with none, a reward pays no coins.
+    using CoinCredit = std::function<void(int coins)>;
+    void SetCoinCredit(const void* owner, CoinCredit credit);
+    void ClearCoinCredit(const void* owner);  // only the owner's own credit
+
 protected:
     void Awake() override;
     void Start() override;
@@ -54,6 +61,8 @@ private:
     void DropFreeSpinMark(const char* why);
 
     bool rewardedShown_ = false;
+    const void* creditOwner_ = nullptr;
+    CoinCredit coinCredit_;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/audio/Audio.h"
 #include "game/ads/ADS_GoogleMobileAdsController.h"
+#include "game/ads/AIO_Ads_Manager.h"
 #include "game/common/OneShotSound.h"
 #include "game/common/OwedCoins.h"
 #include "game/common/Progress.h"
@@ -116,6 +117,18 @@ bool HomeScreen::AnyDialogOpen() const {
 void HomeScreen::ShowCoins(int coins) {
     const std::string text = std::to_string(coins);
     for (const auto* label : {&TotalCoin_TXT, &TotalCoin_TXT2, &TotalCoin_TXT3, &TotalCoin_TXT4}) SetText(*label, text);
+}
+
+void HomeScreen::Awake() {
+    if (!Claim(false)) return;
+    // A reward pays its coins here while this screen is loaded (the ad objects come before it).
+    if (auto* ads = AIO_Ads_Manager::instance)
+        ads->SetCoinCredit(this, [this](int coins) { Give_MONEY_Increase(coins); });
+}
+
+void HomeScreen::OnDestroy() {
+    if (auto* ads = AIO_Ads_Manager::instance) ads->ClearCoinCredit(this);
+    SingleInstance::OnDestroy();
 }
 
 void HomeScreen::OnDisable() {

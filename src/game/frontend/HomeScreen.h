@@ -85,10 +85,11 @@ public:
     bool Owned(int kite) const;
 
 protected:
-    void Awake() override { Claim(false); }
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     void FirstRunDefaults();

@@ -5,7 +5,6 @@
 #include <random>
 #include <string>
 
-#include "app/DesktopAds.h"
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
 #include "game/ads/ADS_AppLovin_Manager.h"
@@ -15,10 +14,11 @@
 #include "game/ads/AIO_Ads_Manager.h"
 #include "game/common/Shown.h"
 #include "game/common/StoreKeys.h"
+#include "platform/desktop/DesktopReachability.h"
+#include "sandbox/SandboxAds.h"
 #include "scenes/AdObjects.h"
 #include "scenes/AnalyticsSender.h"
 #include "scenes/Scenes.h"
-#include "services/desktop/DesktopReachability.h"
 #include "support/FakeAnalytics.h"
 #include "support/HeadlessRunner.h"
 
@@ -203,8 +203,8 @@ struct SeededRun {
     std::mt19937 rng;
     std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
     testsupport::FakeAnalytics analytics;
-    services::DesktopReachability reach;
-    std::optional<app::DesktopAds> ads;
+    platform::DesktopReachability reach;
+    std::optional<services::ads::SandboxAds> ads;
     std::unique_ptr<engine::Engine> engine;
     std::vector<services::Subscription> grantCounters;
     int grants = 0;         // rewarded ads that reached their network's granting event

@@ -1,0 +1,48 @@
+#pragma once
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/ProgressStore.h"
+#include "playtest/Autopilot.h"
+
+namespace playtest {
+
+// One level played, from its play scene's start to the moment the player left it.
+struct LevelPlay {
+    int level = 0;
+    bool won = false;
+    double startedAt = 0.0;  // game seconds since the run began
+    double seconds = 0.0;    // game seconds from the start to the outcome
+    int duels = 0;
+    int duelsWon = 0;
+    long taps = 0;
+    long coins = 0;  // paid for the level
+};
+
+// Watches a run frame by frame and notes every level played: what a person timing the game with a
+// stopwatch and a notebook would write down.
+class PlayLog {
+public:
+    PlayLog(engine::Engine& engine, const engine::ProgressStore& store, const Autopilot& pilot)
+        : engine_(engine), store_(store), pilot_(pilot) {}
+
+    void AfterFrame();
+    const std::vector<LevelPlay>& levels() const { return levels_; }  // finished ones
+    double playSeconds() const { return engine_.time().time(); }
+
+private:
+    void Begin();
+    void Finish();
+
+    engine::Engine& engine_;
+    const engine::ProgressStore& store_;
+    const Autopilot& pilot_;
+    std::vector<LevelPlay> levels_;
+    LevelPlay current_;
+    const void* scene_ = nullptr;  // the play scene of the level under way
+    long coinsAtStart_ = 0;
+    PilotStats statsAtStart_;
+    bool decided_ = false;
+};
+
+}  // namespace playtest

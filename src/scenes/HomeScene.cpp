@@ -65,6 +65,8 @@ std::vector<std::string> KiteNames(int kites) {
 
 namespace {
 
+constexpr glm::vec4 kBadgeBlue{0.14f, 0.2f, 0.48f, 0.92f};  // the kite flown: no button, a plain badge
+
 std::string KitePicture(int kite) {
     char name[32];
     std::snprintf(name, sizeof name, "kites/kite_%02d.png", kite);
@@ -260,6 +262,13 @@ void AddGarage(Scene& scene, HomeParts& parts) {
                                     "", On(home, [](game::HomeScreen& h) { h.Kite_SELECT_And_Next(); }))
                               .gameObject();
 
+    engine::Image& badge =
+        AddImage(scene, "Flying_Badge", &garage, {{0.5f, 1.0f}, {0.0f, -90.0f}, {420.0f, 130.0f}}, "", kBadgeBlue);
+    AddText(scene, "Flying_Badge_Text", &badge.gameObject(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {400.0f, 120.0f}}, "FLYING",
+            56.0f, ui::kGold);
+    badge.gameObject().SetActive(false);
+    home->Flying_Badge = &badge.gameObject();
+
     engine::Image& selected =
         AddImage(scene, "Selected_Frame", &garage, {{1.0f, 1.0f}, {-60.0f, -60.0f}, {260.0f, 300.0f}}, "ui/panel.png");
     AddText(scene, "Selected_Caption", &selected.gameObject(), {{0.5f, 0.0f}, {0.0f, 12.0f}, {240.0f, 50.0f}}, "FLYING",
@@ -306,12 +315,8 @@ GameObject& AddSettings(Scene& scene, HomeParts& parts) {
                   kSaffron, "", "", On(home, [](game::HomeScreen& h) { h.Vibration_On_OFF(); }));
     AddImage(scene, "Vibration_Icon", &vibrate.gameObject(), {{0.0f, 0.5f}, {20.0f, 0.0f}, {80.0f, 80.0f}},
              "ui/icon_vibrate.png");
-    home->Vibrate_ON = &AddText(scene, "Vibrate_On", &vibrate.gameObject(),
-                                {{1.0f, 0.5f}, {-20.0f, 0.0f}, {180.0f, 100.0f}}, "ON", 48.0f, ui::kOnGreen)
-                            .gameObject();
-    home->Vibrate_Off = &AddText(scene, "Vibrate_Off", &vibrate.gameObject(),
-                                 {{1.0f, 0.5f}, {-20.0f, 0.0f}, {180.0f, 100.0f}}, "OFF", 48.0f, ui::kOffGrey)
-                             .gameObject();
+    home->Vibrate_ON = &ui::ToggleFace(vibrate, "Vibrate_On", "ON", ui::kToggleOn);
+    home->Vibrate_Off = &ui::ToggleFace(vibrate, "Vibrate_Off", "OFF", ui::kToggleOff);
     AddButton(scene, "Settings_Close_Button", body, {{0.5f, 1.0f}, {0.0f, -40.0f}, {280.0f, 100.0f}}, "ui/button.png",
               kGreen, "DONE", "", Show(&dialog, false));
     return dialog;
@@ -367,10 +372,14 @@ GameObject& AddDailyBonus(Scene& scene, HomeParts& parts) {
         const float x = -465.0f + 155.0f * float(day - 1);
         engine::Image& tile =
             AddImage(scene, "Day_" + std::to_string(day), body, {{0.5f, 0.5f}, {x, -110.0f}, {140.0f, 190.0f}}, "");
-        AddText(scene, "Day_" + std::to_string(day) + "_Label", &tile.gameObject(),
-                {{0.5f, 0.0f}, {0.0f, 10.0f}, {134.0f, 50.0f}}, "DAY " + std::to_string(day), 32.0f);
-        AddImage(scene, "Day_" + std::to_string(day) + "_Gift", &tile.gameObject(),
-                 {{0.5f, 1.0f}, {0.0f, -20.0f}, {100.0f, 100.0f}}, "ui/icon_gift.png");
+        const std::string name = "Day_" + std::to_string(day);
+        bonus->Day_Labels.push_back(&AddText(scene, name + "_Label", &tile.gameObject(),
+                                             {{0.5f, 0.0f}, {0.0f, 10.0f}, {134.0f, 50.0f}},
+                                             "DAY " + std::to_string(day), 32.0f));
+        AddImage(scene, name + "_Gift", &tile.gameObject(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {76.0f, 76.0f}},
+                 "ui/icon_gift.png");
+        bonus->Day_Amounts.push_back(&AddText(scene, name + "_Amount", &tile.gameObject(),
+                                              {{0.5f, 1.0f}, {0.0f, -12.0f}, {134.0f, 44.0f}}, "", 26.0f));
         bonus->Day_Marks.push_back(&tile);
     }
     AddImage(scene, "Bonus_Coin", body, {{0.5f, 0.5f}, {-130.0f, 110.0f}, {100.0f, 100.0f}}, "ui/coin.png");

@@ -362,6 +362,22 @@ void AddDialogs(Scene& scene, HomeParts& parts) {
                      "CLOSE");
 }
 
+// How to play, on a card from the settings that can be read again at any time.
+void AddHowToPlay(Scene& scene, HomeParts& parts, GameObject& settings) {
+    GameObject& card = AddQuestion(scene, parts.canvas, "How_To_Play", "HOW TO PLAY",
+                                   "Let out string with the slider\non the right.\n"
+                                   "Steer with the stick on the left,\nacross a rival's string.\n"
+                                   "When the strings cross, tap PATCH\nfast: 4 taps cut the rival,\n"
+                                   "fewer and your kite is cut.\n"
+                                   "Arrows at the edge point\nto rivals out of sight.",
+                                   "GOT IT", nullptr, "", {1000.0f, 900.0f});
+    GameObject* body = nullptr;
+    for (GameObject* child : settings.children())
+        if (child->name() == "Settings_Dialog_Panel") body = child;
+    AddButton(scene, "How_To_Play_Button", body, {{1.0f, 0.5f}, {-60.0f, 90.0f}, {340.0f, 110.0f}}, "ui/button.png",
+              kTeal, "HOW TO PLAY", "", Show(&card, true));
+}
+
 GameObject& AddDailyBonus(Scene& scene, HomeParts& parts) {
     game::Welcome_Bonus_FREE* bonus = parts.bonus;
     GameObject* body = nullptr;
@@ -471,6 +487,7 @@ void AddKeys(Scene& scene) {
         Key key;
         const char* button;
     } kKeys[] = {
+        {Key::Enter, "How_To_Play_Yes"},       {Key::Escape, "How_To_Play_Yes"},
         {Key::Enter, "Bonus_Claim_Button"},    {Key::Escape, "Bonus_Close_Button"},
         {Key::Enter, "Settings_Close_Button"}, {Key::Escape, "Settings_Close_Button"},
         {Key::Enter, "Buy_Yes_Button"},        {Key::Escape, "Buy_No_Button"},
@@ -523,6 +540,7 @@ void BuildHome(Scene& scene) {
     AddWheel(scene, parts);
     AddBuyDialog(scene, parts);
     GameObject& settings = AddSettings(scene, parts);
+    AddHowToPlay(scene, parts, settings);
     GameObject& bonusPanel = AddDailyBonus(scene, parts);
     AddSideButtons(scene, parts, &settings, &bonusPanel);
     // Just above the play button, in the open sky, where it covers nothing the player may want to press.

@@ -1,6 +1,8 @@
 #include "scenes/KiteFlyScene.h"
 
+#include <cmath>
 #include <cstdio>
+#include <glm/trigonometric.hpp>
 #include <memory>
 #include <string>
 
@@ -33,6 +35,7 @@
 #include "game/flight/Rival_Arrows.h"
 #include "game/flight/Texture_Change.h"
 #include "game/frontend/Scale_Animation.h"
+#include "game/level/FirstRunCoach.h"
 #include "game/level/PlayArea.h"
 #include "scenes/KiteFlyLevel.h"
 #include "scenes/UiKit.h"
@@ -410,6 +413,48 @@ void AddCutEffects(engine::Scene& scene, KiteFlyObjects& out) {
     for (engine::GameObject* o : {&flash.gameObject(), &cut.gameObject(), &loss.gameObject()}) o->SetActive(false);
 }
 
+// A coach's cue: a dark bubble with its words and an arrow, turned `towards` degrees (0 points right),
+// at the control it is about; it pulses so the eye finds it.
+engine::GameObject& Cue(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                        const std::string& words, const ui::Place& place, float towards) {
+    engine::Image& bubble = ui::Picture(scene, parent, name, "", place, {0.08f, 0.06f, 0.22f, 0.88f});
+    bubble.rounded = true;
+    ui::Label(scene, &bubble.gameObject(), name + "_Words", words, {{0.5f, 0.5f}, {0.0f, 0.0f}, place.size}, 46.0f,
+              ui::kGold);
+    const float a = glm::radians(towards);
+    const glm::vec2 out{std::cos(a), -std::sin(a)};
+    engine::Image& arrow = ui::Picture(scene, &bubble.gameObject(), name + "_Arrow", "ui/rival_arrow.png",
+                                       {{0.5f, 0.5f}, out * (0.5f * place.size + glm::vec2(40.0f)), {90.0f, 90.0f}});
+    arrow.transform().SetLocalEulerAngles({0.0f, 0.0f, towards});
+    bubble.gameObject().AddComponent<game::Scale_Animation>();
+    bubble.gameObject().SetActive(false);
+    return bubble.gameObject();
+}
+
+// The first level's coach, over the HUD: a cue at the slider, at the stick and at PATCH, and a way out.
+void AddCoach(engine::Scene& scene, const KiteFlyObjects& flight) {
+    engine::GameObject& layer = scene.CreateObject("Coach", flight.canvas);
+    layer.AddComponent<engine::Widget>()->stretch = true;
+    auto* coach = layer.AddComponent<game::FirstRunCoach>();
+    coach->String_Slider = flight.kiteFly->KiteFly_Slider;
+    coach->Slider_Cue = &Cue(scene, &layer, "Coach_String_Cue", "let out string",
+                             {{1.0f, 0.5f}, {-420.0f, -120.0f}, {420.0f, 100.0f}}, 0.0f);
+    coach->Stick_Cue = &Cue(scene, &layer, "Coach_Steer_Cue", "steer across a rival's string",
+                            {{0.0f, 1.0f}, {420.0f, -500.0f}, {640.0f, 100.0f}}, 225.0f);
+    const engine::Widget& patch = *scene.Find("Patch_BT")->GetComponent<engine::Widget>();
+    coach->Patch_Cue =
+        &Cue(scene, &layer, "Coach_Patch_Cue", "tap fast!",
+             {patch.anchor, patch.position - glm::vec2(0.0f, 0.5f * patch.size.y + 190.0f), {320.0f, 100.0f}}, 270.0f);
+    engine::Button& skip =
+        ui::PressButton(scene, &layer, "Coach_Skip", "ui/button.png", {{0.5f, 0.0f}, {0.0f, 250.0f}, {300.0f, 84.0f}},
+                        [coach = engine::Ref<game::FirstRunCoach>(coach)] {
+                            if (auto* c = coach.get()) c->Skip();
+                        });
+    ui::Caption(skip, "SKIP TIPS", 38.0f);
+    skip.gameObject().SetActive(false);
+    coach->Skip_Button = &skip.gameObject();
+}
+
 }  // namespace
 
 void KeepFlightAreaClear(engine::Scene& scene, const KiteFlyObjects& flight) {
@@ -444,6 +489,7 @@ void BuildKiteFly(engine::Scene& scene) {
     const KiteFlyObjects flight = BuildKiteFlyFlight(scene);
     game::PlayArea& area = BuildKiteFlyLevel(scene, flight);
     KeepFlightAreaClear(scene, flight);
+    AddCoach(scene, flight);
     // A cut's call-out counts towards the level's target.
     flight.markers->GetComponent<game::Cut_Effects>()->Area = &area;
 }

@@ -237,3 +237,82 @@ TEST_F(FlightSceneTest, StringsHangWhenDrawnWhileTheirVolumesStayStraight) {
 
 }  // namespace
 }  // namespace scenes
+
+#include "engine/ui/Widget.h"
+#include "game/level/FirstRunCoach.h"
+#include "support/Pilot.h"
+
+namespace scenes {
+namespace {
+
+// A fresh save's first level is coached: the slider's cue until the string is let out, the stick's
+// until the first duel, PATCH's through that duel, which runs slowed, then never again on that save.
+TEST_F(FlightSceneTest, TheFirstLevelIsCoachedOnceWithItsFirstDuelSlowed) {
+    using Step = game::FirstRunCoach::Step;
+    Load();
+    auto* coach = engine.Find("Coach")->GetComponent<game::FirstRunCoach>();
+    EXPECT_EQ(coach->step(), Step::String);
+    EXPECT_TRUE(engine.Find("Coach_String_Cue") && engine.Find("Coach_Skip"));
+    testsupport::Pilot pilot(engine);
+    pilot.SetLength(1200.0f);
+    run.Frames(1);
+    EXPECT_EQ(coach->step(), Step::Steer);
+    EXPECT_TRUE(engine.Find("Coach_Steer_Cue") && !engine.Find("Coach_String_Cue"));
+
+    float slowest = 1.0f;
+    bool cueInDuel = true;
+    int duels = 0;
+    bool wasOn = false;
+    pilot.everyFrame = [&] {
+        const bool on = game::Kite_Fly::Kite_Patch == 1.0f;
+        duels += on && !wasOn ? 1 : 0;
+        wasOn = on;
+        slowest = std::min(slowest, engine.time().timeScale());
+        if (on && duels == 1) cueInDuel = cueInDuel && engine.Find("Coach_Patch_Cue") != nullptr;
+    };
+    for (int i = 0; i < 600 && (duels == 0 || wasOn); ++i) pilot.Sweep(0.1f);
+    ASSERT_EQ(duels, 1);
+    EXPECT_EQ(slowest, game::FirstRunCoach::kDuelTimeScale);
+    EXPECT_TRUE(cueInDuel);
+    EXPECT_EQ(engine.time().timeScale(), 1.0f) << "the game runs at its own pace once the duel is over";
+    EXPECT_EQ(coach->step(), Step::Off);
+    EXPECT_FALSE(engine.Find("Coach_Skip"));
+    EXPECT_EQ(store->GetInt(game::keys::kCoachDone), game::keys::kFirstRunDone);
+
+    store->SetInt(game::keys::kLevelNo, 1);
+    Load();
+    EXPECT_EQ(engine.Find("Coach")->GetComponent<game::FirstRunCoach>()->step(), Step::Off);
+    EXPECT_FALSE(engine.Find("Coach_String_Cue"));
+}
+
+// Skipped, the coach goes for good; a pause during the slowed duel is never undone by it; a save past
+// level 1 is never coached.
+TEST_F(FlightSceneTest, TheCoachCanBeSkippedAndLeavesPauseAlone) {
+    Load();
+    auto* coach = engine.Find("Coach")->GetComponent<game::FirstRunCoach>();
+    ASSERT_TRUE(engine.Find("Coach_Skip")->GetComponent<engine::Button>()->Click());
+    run.Frames(1);
+    EXPECT_EQ(coach->step(), game::FirstRunCoach::Step::Off);
+    EXPECT_FALSE(engine.Find("Coach_String_Cue"));
+    EXPECT_EQ(store->GetInt(game::keys::kCoachDone), game::keys::kFirstRunDone);
+
+    store->SetInt(game::keys::kCoachDone, 0);
+    Load();
+    coach = engine.Find("Coach")->GetComponent<game::FirstRunCoach>();
+    game::Kite_Fly::Kite_Patch = 1.0f;
+    run.Frames(1);
+    EXPECT_EQ(engine.time().timeScale(), game::FirstRunCoach::kDuelTimeScale);
+    engine.time().SetTimeScale(0.0f);  // paused
+    game::Kite_Fly::Kite_Patch = 0.0f;
+    run.Frames(1);
+    EXPECT_EQ(engine.time().timeScale(), 0.0f);
+
+    store->SetInt(game::keys::kCoachDone, 0);
+    store->SetInt(game::keys::kLevelNo, 2);
+    engine.time().SetTimeScale(1.0f);
+    Load();
+    EXPECT_EQ(engine.Find("Coach")->GetComponent<game::FirstRunCoach>()->step(), game::FirstRunCoach::Step::Off);
+}
+
+}  // namespace
+}  // namespace scenes

@@ -325,6 +325,24 @@ TEST_F(HomeScreenTest, SettingsStoreVolumeAndToggleVibration) {
     engine.Provide<services::Vibration>(nullptr);
 }
 
+// How to play opens from the settings as often as asked; the back key closes the card, not the settings.
+TEST_F(HomeScreenTest, HowToPlayCanBeReadAgainFromTheSettings) {
+    OpenHome();
+    ASSERT_TRUE(Click("Settings_Button"));
+    for (int time = 0; time < 2; ++time) {
+        ASSERT_TRUE(Click("How_To_Play_Button"));
+        run.Frames(1);
+        EXPECT_TRUE(Shown("How_To_Play"));
+        engine.input().PressKey(engine::Key::Escape);
+        run.Frames(1);
+        engine.input().ReleaseKey(engine::Key::Escape);
+        run.Frames(1);
+        EXPECT_FALSE(Shown("How_To_Play"));
+        EXPECT_TRUE(Shown("Settings_Dialog"));
+        EXPECT_FALSE(Shown("Quit_Dialog"));
+    }
+}
+
 TEST_F(HomeScreenTest, RateDialogShowsOnceWhenArmedAndNeverAfterRating) {
     struct Case {
         int rated;

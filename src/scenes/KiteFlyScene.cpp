@@ -32,6 +32,7 @@
 #include "game/flight/Kite_Tail.h"
 #include "game/flight/Look_Kite.h"
 #include "game/flight/Material_AI_Player.h"
+#include "game/flight/OwnKiteMarker.h"
 #include "game/flight/Rival_Arrows.h"
 #include "game/flight/Texture_Change.h"
 #include "game/frontend/Scale_Animation.h"
@@ -382,6 +383,10 @@ void AddMarkers(engine::Scene& scene, KiteFlyObjects& out) {
         root.SetActive(false);
         arrows->Pointers.push_back({&root, &arrow, &metres});
     }
+    engine::Text& cue = ui::Label(scene, &markers, "Rival_Over_Here", "rival over here",
+                                  {{0.0f, 0.0f}, {0.0f, 0.0f}, {420.0f, 70.0f}}, 50.0f, ui::kGold);
+    cue.gameObject().SetActive(false);
+    arrows->Over_Here_Cue = &cue.gameObject();
 }
 
 // The moment of a cut: call-outs over the HUD's middle, the loss's red flash over the world.
@@ -464,6 +469,18 @@ void KeepFlightAreaClear(engine::Scene& scene, const KiteFlyObjects& flight) {
         for (engine::GameObject* child : layer->children())
             if (auto* w = child->GetComponent<engine::Widget>()) flight.follow->Keep_Clear.push_back(w);
     }
+    // Where the camera cannot turn the kite clear, a ring over the HUD shows where it is.
+    engine::GameObject& layer = scene.CreateObject("Own_Kite_Layer", flight.canvas);
+    layer.AddComponent<engine::Widget>()->stretch = true;
+    auto* own = layer.AddComponent<game::OwnKiteMarker>();
+    own->Cam = flight.camera;
+    own->Kite = flight.playerKite;
+    own->Covers = flight.follow->Keep_Clear;
+    own->Marker = &ui::Picture(scene, &layer, "Own_Kite_Marker", "ui/duel_ring.png",
+                               {{0.0f, 0.0f}, {0.0f, 0.0f}, {150.0f, 150.0f}}, {0.35f, 0.95f, 1.0f, 1.0f});
+    ui::Label(scene, &own->Marker->gameObject(), "Own_Kite_Marker_Text", "YOU",
+              {{0.5f, 1.0f}, {0.0f, 30.0f}, {200.0f, 60.0f}}, 44.0f, {0.35f, 0.95f, 1.0f, 1.0f});
+    own->Marker->gameObject().SetActive(false);
 }
 
 KiteFlyObjects BuildKiteFlyFlight(engine::Scene& scene) {

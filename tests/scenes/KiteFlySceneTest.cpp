@@ -316,3 +316,65 @@ TEST_F(FlightSceneTest, TheCoachCanBeSkippedAndLeavesPauseAlone) {
 
 }  // namespace
 }  // namespace scenes
+
+#include "game/flight/FlightView.h"
+#include "game/flight/Follow_Kite.h"
+#include "game/flight/OwnKiteMarker.h"
+#include "game/flight/Rival_Arrows.h"
+
+namespace scenes {
+namespace {
+
+// Every rival out of view for long: their arrows grow, and after 8 s "rival over here" stands by the
+// nearest one's arrow for a few seconds.
+TEST_F(FlightSceneTest, RivalsLongOutOfViewGetGrowingArrowsAndACue) {
+    store->SetInt(game::keys::kLevelNo, 5);
+    Load();
+    auto* arrows = engine.Find("Markers")->GetComponent<game::Rival_Arrows>();
+    engine.Find("Main Camera")->GetComponent<game::Follow_Kite>()->SetEnabled(false);
+    engine.Find("Main Camera")->transform().SetEulerAngles({300.0f, 180.0f, 0.0f});  // looking back and up
+    float biggest = 0.0f;
+    bool cued = false;
+    for (int f = 0; f < 12 * 60; ++f) {
+        run.Frames(1);
+        if (engine::GameObject* arrow = engine.Find("Rival_Arrow_Picture"))
+            biggest = std::max(biggest, arrow->transform().localScale().x);
+        cued = cued || engine.Find("Rival_Over_Here") != nullptr;
+        if (f == 7 * 60) {
+            EXPECT_FALSE(cued) << "not before 8 s";
+        }
+    }
+    EXPECT_GT(arrows->unseenSeconds(), 11.0f);
+    EXPECT_GT(biggest, 1.5f);
+    EXPECT_TRUE(cued);
+    EXPECT_FALSE(engine.Find("Rival_Over_Here")) << "a short cue";
+}
+
+// The kite under a control the camera does not turn it clear of is ringed over the HUD, and only then.
+TEST_F(FlightSceneTest, TheKiteUnderTheHudIsMarked) {
+    Load();
+    engine.Find("Main Camera")->GetComponent<game::Follow_Kite>()->SetEnabled(false);
+    auto* own = engine.Find("Own_Kite_Layer")->GetComponent<game::OwnKiteMarker>();
+    run.Frames(2);
+    EXPECT_FALSE(own->marking());
+    EXPECT_FALSE(engine.Find("Own_Kite_Marker"));
+    const auto view = game::FlightView::Of(engine, *engine.Find("Main Camera"));
+    const auto box = game::KiteCanvasBox(view, *kite);
+    ASSERT_TRUE(box);
+    auto* stick = engine.Find("Joystick")->GetComponent<engine::Widget>();
+    const glm::vec2 was = stick->position;
+    stick->anchor = {0.0f, 0.0f};
+    stick->position = box->center();
+    run.Frames(1);
+    EXPECT_TRUE(own->marking());
+    ASSERT_TRUE(engine.Find("Own_Kite_Marker"));
+    const glm::vec2 at = engine.Find("Own_Kite_Marker")->GetComponent<engine::Widget>()->CanvasRect().center();
+    EXPECT_LT(glm::distance(at, game::KiteCanvasBox(view, *kite)->center()), 20.0f);
+    stick->anchor = {0.0f, 1.0f};
+    stick->position = was;
+    run.Frames(1);
+    EXPECT_FALSE(own->marking());
+}
+
+}  // namespace
+}  // namespace scenes

@@ -296,9 +296,9 @@ void AddJoystick(engine::Scene& scene, KiteFlyObjects& out) {
 }
 
 // While a duel is on: the crossing and the rival marked over the world, a ring round the button that
-// empties over the duel, and the taps so far on the bar.
+// empties over the duel, and the card with the taps so far beside the crossing.
 void AddDuelMarks(engine::Scene& scene, KiteFlyObjects& out, game::Detect_Patch& detect, engine::Button& button,
-                  engine::Text& caption, engine::Image& bar) {
+                  engine::Text& caption) {
     auto* marks = out.markers->AddComponent<game::Duel_Marks>();
     marks->Cam = out.camera;
     marks->Duel = &detect;
@@ -313,16 +313,29 @@ void AddDuelMarks(engine::Scene& scene, KiteFlyObjects& out, game::Detect_Patch&
                                       {button.anchor, button.position, button.size + glm::vec2(56.0f)});
     ring.fill = engine::Image::Fill::Radial;
     marks->Timer_Ring = &ring;
-    marks->Tap_Count = &ui::Label(scene, &bar.gameObject(), "Patch_Tap_Count", "0 / 4",
-                                  {{0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 44.0f}}, 34.0f);
+    // The taps against the taps needed, large, beside the crossing, over the time left; tinted by who leads.
+    engine::Image& card =
+        ui::Picture(scene, out.markers, "Patch_Tap_Card", "", {{0.0f, 0.0f}, {0.0f, 0.0f}, {340.0f, 180.0f}});
+    card.rounded = true;
+    marks->Tap_Card = &card;
+    marks->Tap_Count = &ui::Label(scene, &card.gameObject(), "Patch_Tap_Count", "0 / 4",
+                                  {{0.5f, 0.0f}, {0.0f, 72.0f}, {320.0f, 120.0f}}, 120.0f);
+    ui::Picture(scene, &card.gameObject(), "Patch_Time_Frame", "ui/bar_frame.png",
+                {{0.5f, 1.0f}, {0.0f, -26.0f}, {300.0f, 34.0f}});
+    engine::Image& time = ui::Picture(scene, &card.gameObject(), "Patch_Time_Bar", "ui/bar_fill.png",
+                                      {{0.5f, 1.0f}, {0.0f, -26.0f}, {284.0f, 20.0f}});
+    time.fill = engine::Image::Fill::Horizontal;
+    marks->Time_Bar = &time;
     for (engine::GameObject* o : {&marks->Rival_Mark->gameObject(), &marks->Crossing_Mark->gameObject(),
-                                  &ring.gameObject(), &marks->Tap_Count->gameObject()})
+                                  &ring.gameObject(), &card.gameObject()})
         o->SetActive(false);
 }
 
 // The duel: the patch button under the right thumb, left of the slider's foot; its bar above it,
 // a clear thumb's width from the slider so neither is mistaken for the other; the hint beside it.
 constexpr float kPatchX = -400.0f;
+// Its foot stays clear of the banners at the screen's bottom even at the pulse's largest.
+constexpr float kPatchY = -250.0f;
 void AddDuel(engine::Scene& scene, KiteFlyObjects& out) {
     auto* detect = out.playerAnchor->AddComponent<game::Detect_Patch>();
     engine::Audio& audio = scene.engine().module<engine::Audio>();
@@ -333,7 +346,7 @@ void AddDuel(engine::Scene& scene, KiteFlyObjects& out) {
     detect->PlayerCut_Audio = audio.Clip("sound/player_cut.wav");
 
     engine::Button& button = ui::PressButton(scene, out.hud, "Patch_BT", "ui/patch_button.png",
-                                             {{1.0f, 1.0f}, {kPatchX, -170.0f}, {230.0f, 230.0f}}, nullptr);
+                                             {{1.0f, 1.0f}, {kPatchX, kPatchY}, {230.0f, 230.0f}}, nullptr);
     engine::Text& caption = ui::Caption(button, "PATCH", 48.0f);
     auto* tap = button.gameObject().AddComponent<engine::AudioSource>();
     tap->clip = audio.Clip("sound/tap.wav");
@@ -347,16 +360,16 @@ void AddDuel(engine::Scene& scene, KiteFlyObjects& out) {
     detect->Patch_BT = pulse;
 
     ui::Picture(scene, out.hud, "Patch_Bar_Frame", "ui/bar_frame.png",
-                {{1.0f, 1.0f}, {kPatchX, -320.0f}, {250.0f, 44.0f}});
+                {{1.0f, 1.0f}, {kPatchX, kPatchY - 150.0f}, {250.0f, 44.0f}});
     engine::Image& fill = ui::Picture(scene, out.hud, "Patch_FillBar", "ui/bar_fill.png",
-                                      {{1.0f, 1.0f}, {kPatchX, -320.0f}, {232.0f, 28.0f}});
+                                      {{1.0f, 1.0f}, {kPatchX, kPatchY - 150.0f}, {232.0f, 28.0f}});
     fill.fill = engine::Image::Fill::Horizontal;
     fill.fillAmount = 0.0f;
     detect->Patch_FillBar = &fill;
-    AddDuelMarks(scene, out, *detect, button, caption, fill);
+    AddDuelMarks(scene, out, *detect, button, caption);
 
     engine::Image& hint = ui::Picture(scene, out.hud, "Tap_tap_Hint", "ui/tap_hint.png",
-                                      {{1.0f, 1.0f}, {kPatchX - 230.0f, -200.0f}, {200.0f, 200.0f}});
+                                      {{1.0f, 1.0f}, {kPatchX - 230.0f, kPatchY - 30.0f}, {200.0f, 200.0f}});
     ui::Label(scene, &hint.gameObject(), "Tap_tap_Hint_Text", "TAP TAP!",
               {{0.5f, 1.0f}, {0.0f, 30.0f}, {260.0f, 60.0f}}, 44.0f, ui::kGold);
     hint.gameObject().SetActive(false);

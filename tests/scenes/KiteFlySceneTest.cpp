@@ -378,3 +378,36 @@ TEST_F(FlightSceneTest, TheKiteUnderTheHudIsMarked) {
 
 }  // namespace
 }  // namespace scenes
+
+#include "game/flight/Duel_Marks.h"
+
+namespace scenes {
+namespace {
+
+// In a duel the card counts the taps against the four needed, pops at each tap and turns from the
+// rival's tint to the player's at the fourth.
+TEST_F(FlightSceneTest, TheDuelCardCountsPopsAndShowsWhoIsAhead) {
+    store->SetInt(game::keys::kLevelNo, 5);
+    Load();
+    auto* marks = engine.Find("Markers")->GetComponent<game::Duel_Marks>();
+    auto* duel = engine.Find("Player_StartPOS")->GetComponent<game::Detect_Patch>();
+    game::Kite_Fly::Kite_Patch = 1.0f;
+    run.Frames(1);
+    ASSERT_TRUE(engine.Find("Patch_Tap_Card"));
+    EXPECT_EQ(marks->Tap_Card->color, marks->behind);
+    for (int tap = 1; tap <= 4; ++tap) {
+        duel->Patch_Button();
+        run.Frames(1);
+        EXPECT_EQ(marks->Tap_Count->text, std::to_string(tap) + " / 4");
+        EXPECT_GT(marks->Tap_Count->transform().localScale().x, 1.2f) << "a pop at tap " << tap;
+        run.Frames(20);
+        EXPECT_FLOAT_EQ(marks->Tap_Count->transform().localScale().x, 1.0f);
+        EXPECT_EQ(marks->Tap_Card->color, tap >= 4 ? marks->ahead : marks->behind) << tap;
+    }
+    game::Kite_Fly::Kite_Patch = 0.0f;
+    run.Frames(1);
+    EXPECT_FALSE(engine.Find("Patch_Tap_Card"));
+}
+
+}  // namespace
+}  // namespace scenes

@@ -1,6 +1,9 @@
 #include "playtest/PlayLog.h"
 
+#include <algorithm>
+
 #include "game/common/StoreKeys.h"
+#include "game/flight/RivalArrows.h"
 #include "game/level/PlayArea.h"
 
 namespace playtest {
@@ -9,6 +12,7 @@ void PlayLog::AfterFrame() {
     const bool inPlay = engine_.Find("PlayArea") != nullptr;
     const void* scene = inPlay ? &engine_.scene() : nullptr;
     if (scene == scene_) {
+        if (scene_ && !decided_) WatchRivals();
         if (scene_ && !decided_ && game::PlayArea::IS_Comp_Fail) {
             decided_ = true;
             current_.seconds = engine_.time().time() - current_.startedAt;
@@ -27,6 +31,16 @@ void PlayLog::Begin() {
     coinsAtStart_ = store_.GetInt(game::keys::kTotalCoins);
     statsAtStart_ = pilot_.stats();
     decided_ = false;
+}
+
+// What the player sees: a stretch with no rival on the screen, timed as it runs.
+void PlayLog::WatchRivals() {
+    engine::GameObject* markers = engine_.Find("Markers");
+    const auto* arrows = markers ? markers->GetComponent<game::RivalArrows>() : nullptr;
+    if (!arrows) return;
+    const double stretch = arrows->unseenSeconds();
+    if (stretch > 0.0) current_.unseenSeconds += engine_.time().deltaTime();
+    current_.longestUnseen = std::max(current_.longestUnseen, stretch);
 }
 
 void PlayLog::Finish() {

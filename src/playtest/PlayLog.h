@@ -16,7 +16,9 @@ struct LevelPlay {
     int duels = 0;
     int duelsWon = 0;
     long taps = 0;
-    long coins = 0;  // paid for the level
+    long coins = 0;              // paid for the level
+    double unseenSeconds = 0.0;  // game seconds with no rival in view
+    double longestUnseen = 0.0;  // the longest such stretch
 };
 
 // Watches a run frame by frame and notes every level played: what a person timing the game with a
@@ -33,6 +35,7 @@ public:
 private:
     void Begin();
     void Finish();
+    void WatchRivals();
 
     engine::Engine& engine_;
     const engine::ProgressStore& store_;

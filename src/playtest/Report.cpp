@@ -130,7 +130,7 @@ std::vector<LevelFigures> FiguresByLevel(const std::vector<LevelPlay>& plays) {
     struct Sum {
         int tries = 0, wins = 0, duels = 0;
         long taps = 0, coins = 0;
-        double seconds = 0.0, wonSeconds = 0.0;
+        double seconds = 0.0, wonSeconds = 0.0, unseen = 0.0, longestUnseen = 0.0;
     };
     std::map<int, Sum> sums;
     for (const LevelPlay& p : plays) {
@@ -142,6 +142,8 @@ std::vector<LevelFigures> FiguresByLevel(const std::vector<LevelPlay>& plays) {
         s.coins += p.coins;
         s.seconds += p.seconds;
         if (p.won) s.wonSeconds += p.seconds;
+        s.unseen += p.unseenSeconds;
+        s.longestUnseen = std::max(s.longestUnseen, p.longestUnseen);
     }
     std::vector<LevelFigures> out;
     for (const auto& [level, s] : sums) {
@@ -155,6 +157,8 @@ std::vector<LevelFigures> FiguresByLevel(const std::vector<LevelPlay>& plays) {
         f.duelsPerMinute = minutes > 0.0 ? s.duels / minutes : 0.0;
         f.tapsPerDuel = s.duels > 0 ? double(s.taps) / s.duels : 0.0;
         f.coinsPerMinute = minutes > 0.0 ? s.coins / minutes : 0.0;
+        f.unseenPerTry = s.unseen / s.tries;
+        f.longestUnseen = s.longestUnseen;
         out.push_back(f);
     }
     return out;
@@ -189,18 +193,20 @@ bool WriteReport(const std::string& dirName, const PlayLog& log, const PilotSkil
     const std::vector<LevelFigures> figures = FiguresByLevel(plays);
 
     std::ostringstream playsCsv, levelsCsv, economyCsv, kitesCsv;
-    playsCsv << "try,level,won,started_minute,seconds,duels,duels_won,taps,coins\n";
+    playsCsv << "try,level,won,started_minute,seconds,duels,duels_won,taps,coins,no_rival_seconds,longest_no_rival\n";
     for (size_t i = 0; i < plays.size(); ++i) {
         const LevelPlay& p = plays[i];
         playsCsv << i + 1 << ',' << p.level << ',' << (p.won ? 1 : 0) << ',' << Fixed(p.startedAt / 60.0) << ','
-                 << Fixed(p.seconds, 1) << ',' << p.duels << ',' << p.duelsWon << ',' << p.taps << ',' << p.coins
-                 << '\n';
+                 << Fixed(p.seconds, 1) << ',' << p.duels << ',' << p.duelsWon << ',' << p.taps << ',' << p.coins << ','
+                 << Fixed(p.unseenSeconds, 1) << ',' << Fixed(p.longestUnseen, 1) << '\n';
     }
-    levelsCsv << "level,tries,wins,win_rate,minutes_to_complete,duels_per_minute,taps_per_duel,coins_per_minute\n";
+    levelsCsv << "level,tries,wins,win_rate,minutes_to_complete,duels_per_minute,taps_per_duel,coins_per_minute,"
+                 "no_rival_seconds_per_try,longest_no_rival\n";
     for (const LevelFigures& f : figures)
         levelsCsv << f.level << ',' << f.tries << ',' << f.wins << ',' << Fixed(f.winRate, 3) << ','
                   << Fixed(f.minutesToComplete) << ',' << Fixed(f.duelsPerMinute) << ',' << Fixed(f.tapsPerDuel) << ','
-                  << Fixed(f.coinsPerMinute, 1) << '\n';
+                  << Fixed(f.coinsPerMinute, 1) << ',' << Fixed(f.unseenPerTry, 1) << ',' << Fixed(f.longestUnseen, 1)
+                  << '\n';
 
     const Earnings earnings(plays);
     Economy economy{rates.dailyBonuses * kMeanDailyBonus + rates.wheelSpins * MeanWheelPrize() +
@@ -297,12 +303,15 @@ bool WriteReport(const std::string& dirName, const PlayLog& log, const PilotSkil
        << "\n\n"
        << "## Per level\n\n![win rate](win_rate.png)\n\n![minutes to complete](minutes_to_complete.png)\n\n"
        << "![duels per minute](duels_per_minute.png)\n\n![coins per minute](coins_per_minute.png)\n\n"
-       << "| level | tries | wins | win rate | minutes to complete | duels / min | taps / duel | coins / min |\n"
-       << "|---|---|---|---|---|---|---|---|\n";
+       << "Seconds with no rival in view: the mean per try, and the longest stretch over every try.\n\n"
+       << "| level | tries | wins | win rate | minutes to complete | duels / min | taps / duel | coins / min | "
+          "no rival in view, s / try | longest, s |\n"
+       << "|---|---|---|---|---|---|---|---|---|---|\n";
     for (const LevelFigures& f : figures)
         md << "| " << f.level << " | " << f.tries << " | " << f.wins << " | " << Fixed(f.winRate) << " | "
            << Fixed(f.minutesToComplete) << " | " << Fixed(f.duelsPerMinute) << " | " << Fixed(f.tapsPerDuel) << " | "
-           << Fixed(f.coinsPerMinute, 1) << " |\n";
+           << Fixed(f.coinsPerMinute, 1) << " | " << Fixed(f.unseenPerTry, 1) << " | " << Fixed(f.longestUnseen, 1)
+           << " |\n";
     md << "\n## Economy\n\nA day of play is " << rates.playMinutesPerDay << " minutes with " << rates.dailyBonuses
        << " daily bonus (mean " << kMeanDailyBonus << " coins), " << rates.wheelSpins << " wheel spin (mean "
        << Fixed(MeanWheelPrize(), 1) << " coins) and " << rates.rewardedAds << " rewarded ads ("

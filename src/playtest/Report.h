@@ -29,6 +29,8 @@ struct LevelFigures {
     double duelsPerMinute = 0.0;
     double tapsPerDuel = 0.0;
     double coinsPerMinute = 0.0;
+    double unseenPerTry = 0.0;   // mean game seconds of a try with no rival in view
+    double longestUnseen = 0.0;  // the longest stretch with no rival in view over every try
 };
 std::vector<LevelFigures> FiguresByLevel(const std::vector<LevelPlay>& plays);
 

@@ -66,6 +66,8 @@ std::vector<std::string> KiteNames(int kites) {
 
 namespace {
 
+constexpr glm::vec4 kBadgeBlue{0.14f, 0.2f, 0.48f, 0.92f};  // the kite flown: no button, a plain badge
+
 std::string KitePicture(int kite) {
     char name[32];
     std::snprintf(name, sizeof name, "kites/kite_%02d.png", kite);
@@ -271,6 +273,13 @@ void AddGarage(Scene& scene, HomeParts& parts) {
                                      On(home, [](game::HomeScreen& h) { h.Kite_SELECT_And_Next(); }))
                               .gameObject();
 
+    engine::Image& badge = ui::Picture(scene, &garage, "Flying_Badge", "",
+                                       ui::Hang({0.5f, 1.0f}, {0.0f, -90.0f}, {420.0f, 130.0f}), kBadgeBlue);
+    ui::Label(scene, &badge.gameObject(), "Flying_Badge_Text", "FLYING",
+              ui::Hang({0.5f, 0.5f}, {0.0f, 0.0f}, {400.0f, 120.0f}), 56.0f, ui::kGold);
+    badge.gameObject().SetActive(false);
+    home->Flying_Badge = &badge.gameObject();
+
     engine::Image& selected = ui::Picture(scene, &garage, "Selected_Frame", "ui/panel.png",
                                           ui::Hang({1.0f, 1.0f}, {-60.0f, -60.0f}, {260.0f, 300.0f}));
     ui::Label(scene, &selected.gameObject(), "Selected_Caption", "FLYING",
@@ -319,12 +328,8 @@ GameObject& AddSettings(Scene& scene, HomeParts& parts) {
                                          On(home, [](game::HomeScreen& h) { h.Vibration_On_OFF(); }));
     ui::Picture(scene, &vibrate.gameObject(), "Vibration_Icon", "ui/icon_vibrate.png",
                 ui::Hang({0.0f, 0.5f}, {20.0f, 0.0f}, {80.0f, 80.0f}));
-    home->Vibrate_ON = &ui::Label(scene, &vibrate.gameObject(), "Vibrate_On", "ON",
-                                  ui::Hang({1.0f, 0.5f}, {-20.0f, 0.0f}, {180.0f, 100.0f}), 48.0f, ui::kOnGreen)
-                            .gameObject();
-    home->Vibrate_Off = &ui::Label(scene, &vibrate.gameObject(), "Vibrate_Off", "OFF",
-                                   ui::Hang({1.0f, 0.5f}, {-20.0f, 0.0f}, {180.0f, 100.0f}), 48.0f, ui::kOffGrey)
-                             .gameObject();
+    home->Vibrate_ON = &ui::ToggleFace(vibrate, "Vibrate_On", "ON", ui::kToggleOn);
+    home->Vibrate_Off = &ui::ToggleFace(vibrate, "Vibrate_Off", "OFF", ui::kToggleOff);
     MenuButton(scene, body, "Settings_Close_Button", "ui/button.png",
                ui::Hang({0.5f, 1.0f}, {0.0f, -40.0f}, {280.0f, 100.0f}), kGreen, "DONE", "", Show(&dialog, false));
     return dialog;
@@ -370,6 +375,22 @@ void AddDialogs(Scene& scene, HomeParts& parts) {
                      "CLOSE");
 }
 
+// How to play, on a card from the settings that can be read again at any time.
+void AddHowToPlay(Scene& scene, HomeParts& parts, GameObject& settings) {
+    GameObject& card = AddQuestion(scene, parts.canvas, "How_To_Play", "HOW TO PLAY",
+                                   "Let out string with the slider\non the right.\n"
+                                   "Steer with the stick on the left,\nacross a rival's string.\n"
+                                   "When the strings cross, tap PATCH\nfast: 4 taps cut the rival,\n"
+                                   "fewer and your kite is cut.\n"
+                                   "Arrows at the edge point\nto rivals out of sight.",
+                                   "GOT IT", nullptr, "", {1000.0f, 900.0f});
+    GameObject* body = nullptr;
+    for (GameObject* child : settings.children())
+        if (child->name() == "Settings_Dialog_Panel") body = child;
+    MenuButton(scene, body, "How_To_Play_Button", "ui/button.png",
+               ui::Hang({1.0f, 0.5f}, {-60.0f, 90.0f}, {340.0f, 110.0f}), kTeal, "HOW TO PLAY", "", Show(&card, true));
+}
+
 GameObject& AddDailyBonus(Scene& scene, HomeParts& parts) {
     game::Welcome_Bonus_FREE* bonus = parts.bonus;
     GameObject* body = nullptr;
@@ -380,10 +401,13 @@ GameObject& AddDailyBonus(Scene& scene, HomeParts& parts) {
         const float x = -465.0f + 155.0f * float(day - 1);
         engine::Image& tile =
             Panel(scene, body, "Day_" + std::to_string(day), ui::Hang({0.5f, 0.5f}, {x, -110.0f}, {140.0f, 190.0f}));
-        ui::Label(scene, &tile.gameObject(), "Day_" + std::to_string(day) + "_Label", "DAY " + std::to_string(day),
-                  ui::Hang({0.5f, 0.0f}, {0.0f, 10.0f}, {134.0f, 50.0f}), 32.0f);
-        ui::Picture(scene, &tile.gameObject(), "Day_" + std::to_string(day) + "_Gift", "ui/icon_gift.png",
-                    ui::Hang({0.5f, 1.0f}, {0.0f, -20.0f}, {100.0f, 100.0f}));
+        const std::string name = "Day_" + std::to_string(day);
+        bonus->Day_Labels.push_back(&ui::Label(scene, &tile.gameObject(), name + "_Label", "DAY " + std::to_string(day),
+                                               ui::Hang({0.5f, 0.0f}, {0.0f, 10.0f}, {134.0f, 50.0f}), 32.0f));
+        ui::Picture(scene, &tile.gameObject(), name + "_Gift", "ui/icon_gift.png",
+                    ui::Hang({0.5f, 0.5f}, {0.0f, 0.0f}, {76.0f, 76.0f}));
+        bonus->Day_Amounts.push_back(&ui::Label(scene, &tile.gameObject(), name + "_Amount", "",
+                                                ui::Hang({0.5f, 1.0f}, {0.0f, -12.0f}, {134.0f, 44.0f}), 26.0f));
         bonus->Day_Marks.push_back(&tile);
     }
     ui::Picture(scene, body, "Bonus_Coin", "ui/coin.png", ui::Hang({0.5f, 0.5f}, {-130.0f, 110.0f}, {100.0f, 100.0f}));
@@ -477,6 +501,7 @@ void AddKeys(Scene& scene) {
         Key key;
         const char* button;
     } kKeys[] = {
+        {Key::Enter, "How_To_Play_Yes"},       {Key::Escape, "How_To_Play_Yes"},
         {Key::Enter, "Bonus_Claim_Button"},    {Key::Escape, "Bonus_Close_Button"},
         {Key::Enter, "Settings_Close_Button"}, {Key::Escape, "Settings_Close_Button"},
         {Key::Enter, "Buy_Yes_Button"},        {Key::Escape, "Buy_No_Button"},
@@ -530,6 +555,7 @@ void BuildHome(Scene& scene) {
     AddWheel(scene, parts);
     AddBuyDialog(scene, parts);
     GameObject& settings = AddSettings(scene, parts);
+    AddHowToPlay(scene, parts, settings);
     GameObject& bonusPanel = AddDailyBonus(scene, parts);
     AddSideButtons(scene, parts, &settings, &bonusPanel);
     // Just above the play button, in the open sky, where it covers nothing the player may want to press.

@@ -234,10 +234,8 @@ void AddPausePanel(engine::Scene& scene, engine::GameObject& canvas, game::PlayA
     engine::Button& toggle = ui::PressButton(scene, &box, "BT_Vibration", "ui/button.png",
                                              {{0.5f, 0.0f}, {-40.0f, 400.0f}, {280.0f, 100.0f}},
                                              Clicked([&area] { area.Vibration_On_OFF(); }));
-    area.Vibrate_ON = &ui::Caption(toggle, "ON", 54.0f).gameObject();
-    area.Vibrate_ON->GetComponent<engine::Text>()->color = ui::kOnGreen;
-    area.Vibrate_Off = &ui::Caption(toggle, "OFF", 54.0f).gameObject();
-    area.Vibrate_Off->GetComponent<engine::Text>()->color = ui::kOffGrey;
+    area.Vibrate_ON = &ui::ToggleFace(toggle, "Vibrate_On", "ON", ui::kToggleOn);
+    area.Vibrate_Off = &ui::ToggleFace(toggle, "Vibrate_Off", "OFF", ui::kToggleOff);
 
     RoundButton(scene, &box, "Pause_Restart", "ui/icon_restart.png",
                 {{0.5f, 1.0f}, {-230.0f, -150.0f}, {150.0f, 150.0f}}, [&area] { area.BT_Restart(); });

@@ -1,6 +1,8 @@
 #include "scenes/KiteFlyScene.h"
 
+#include <cmath>
 #include <cstdio>
+#include <glm/trigonometric.hpp>
 #include <memory>
 #include <string>
 
@@ -30,9 +32,11 @@
 #include "game/flight/Kite_Fly.h"
 #include "game/flight/Look_Kite.h"
 #include "game/flight/Material_AI_Player.h"
+#include "game/flight/OwnKiteMarker.h"
 #include "game/flight/RivalArrows.h"
 #include "game/flight/Texture_Change.h"
 #include "game/frontend/Scale_Animation.h"
+#include "game/level/FirstRunCoach.h"
 #include "game/level/PlayArea.h"
 #include "scenes/KiteFlyLevel.h"
 #include "scenes/UiKit.h"
@@ -292,9 +296,9 @@ void AddJoystick(engine::Scene& scene, KiteFlyObjects& out) {
 }
 
 // While a duel is on: the crossing and the rival marked over the world, a ring round the button that
-// empties over the duel, and the taps so far on the bar.
+// empties over the duel, and the card with the taps so far beside the crossing.
 void AddDuelMarks(engine::Scene& scene, KiteFlyObjects& out, game::Detect_Patch& detect, engine::Button& button,
-                  engine::Text& caption, engine::Image& bar) {
+                  engine::Text& caption) {
     auto* marks = out.markers->AddComponent<game::DuelMarks>();
     marks->Cam = out.camera;
     marks->Duel = &detect;
@@ -309,16 +313,29 @@ void AddDuelMarks(engine::Scene& scene, KiteFlyObjects& out, game::Detect_Patch&
                                       {button.anchor, button.position, button.size + glm::vec2(56.0f)});
     ring.fill = engine::Image::Fill::Radial;
     marks->Timer_Ring = &ring;
-    marks->Tap_Count = &ui::Label(scene, &bar.gameObject(), "Patch_Tap_Count", "0 / 4",
-                                  {{0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 44.0f}}, 34.0f);
+    // The taps against the taps needed, large, beside the crossing, over the time left; tinted by who leads.
+    engine::Image& card =
+        ui::Picture(scene, out.markers, "Patch_Tap_Card", "", {{0.0f, 0.0f}, {0.0f, 0.0f}, {340.0f, 180.0f}});
+    card.rounded = true;
+    marks->Tap_Card = &card;
+    marks->Tap_Count = &ui::Label(scene, &card.gameObject(), "Patch_Tap_Count", "0 / 4",
+                                  {{0.5f, 0.0f}, {0.0f, 72.0f}, {320.0f, 120.0f}}, 120.0f);
+    ui::Picture(scene, &card.gameObject(), "Patch_Time_Frame", "ui/bar_frame.png",
+                {{0.5f, 1.0f}, {0.0f, -26.0f}, {300.0f, 34.0f}});
+    engine::Image& time = ui::Picture(scene, &card.gameObject(), "Patch_Time_Bar", "ui/bar_fill.png",
+                                      {{0.5f, 1.0f}, {0.0f, -26.0f}, {284.0f, 20.0f}});
+    time.fill = engine::Image::Fill::Horizontal;
+    marks->Time_Bar = &time;
     for (engine::GameObject* o : {&marks->Rival_Mark->gameObject(), &marks->Crossing_Mark->gameObject(),
-                                  &ring.gameObject(), &marks->Tap_Count->gameObject()})
+                                  &ring.gameObject(), &card.gameObject()})
         o->SetActive(false);
 }
 
 // The duel: the patch button under the right thumb, left of the slider's foot; its bar above it,
 // a clear thumb's width from the slider so neither is mistaken for the other; the hint beside it.
 constexpr float kPatchX = -400.0f;
+// Its foot stays clear of the banners at the screen's bottom even at the pulse's largest.
+constexpr float kPatchY = -250.0f;
 void AddDuel(engine::Scene& scene, KiteFlyObjects& out) {
     auto* detect = out.playerAnchor->AddComponent<game::Detect_Patch>();
     engine::Audio& audio = scene.engine().module<engine::Audio>();
@@ -329,7 +346,7 @@ void AddDuel(engine::Scene& scene, KiteFlyObjects& out) {
     detect->PlayerCut_Audio = audio.Clip("sound/player_cut.wav");
 
     engine::Button& button = ui::PressButton(scene, out.hud, "Patch_BT", "ui/patch_button.png",
-                                             {{1.0f, 1.0f}, {kPatchX, -170.0f}, {230.0f, 230.0f}}, nullptr);
+                                             {{1.0f, 1.0f}, {kPatchX, kPatchY}, {230.0f, 230.0f}}, nullptr);
     engine::Text& caption = ui::Caption(button, "PATCH", 48.0f);
     auto* tap = button.gameObject().AddComponent<engine::AudioSource>();
     tap->clip = audio.Clip("sound/tap.wav");
@@ -343,16 +360,16 @@ void AddDuel(engine::Scene& scene, KiteFlyObjects& out) {
     detect->Patch_BT = pulse;
 
     ui::Picture(scene, out.hud, "Patch_Bar_Frame", "ui/bar_frame.png",
-                {{1.0f, 1.0f}, {kPatchX, -320.0f}, {250.0f, 44.0f}});
+                {{1.0f, 1.0f}, {kPatchX, kPatchY - 150.0f}, {250.0f, 44.0f}});
     engine::Image& fill = ui::Picture(scene, out.hud, "Patch_FillBar", "ui/bar_fill.png",
-                                      {{1.0f, 1.0f}, {kPatchX, -320.0f}, {232.0f, 28.0f}});
+                                      {{1.0f, 1.0f}, {kPatchX, kPatchY - 150.0f}, {232.0f, 28.0f}});
     fill.fill = engine::Image::Fill::Horizontal;
     fill.fillAmount = 0.0f;
     detect->Patch_FillBar = &fill;
-    AddDuelMarks(scene, out, *detect, button, caption, fill);
+    AddDuelMarks(scene, out, *detect, button, caption);
 
     engine::Image& hint = ui::Picture(scene, out.hud, "Tap_tap_Hint", "ui/tap_hint.png",
-                                      {{1.0f, 1.0f}, {kPatchX - 230.0f, -200.0f}, {200.0f, 200.0f}});
+                                      {{1.0f, 1.0f}, {kPatchX - 230.0f, kPatchY - 30.0f}, {200.0f, 200.0f}});
     ui::Label(scene, &hint.gameObject(), "Tap_tap_Hint_Text", "TAP TAP!",
               {{0.5f, 1.0f}, {0.0f, 30.0f}, {260.0f, 60.0f}}, 44.0f, ui::kGold);
     hint.gameObject().SetActive(false);
@@ -379,6 +396,10 @@ void AddMarkers(engine::Scene& scene, KiteFlyObjects& out) {
         root.SetActive(false);
         arrows->Pointers.push_back({&root, &arrow, &metres});
     }
+    engine::Text& cue = ui::Label(scene, &markers, "Rival_Over_Here", "rival over here",
+                                  {{0.0f, 0.0f}, {0.0f, 0.0f}, {420.0f, 70.0f}}, 50.0f, ui::kGold);
+    cue.gameObject().SetActive(false);
+    arrows->Over_Here_Cue = &cue.gameObject();
 }
 
 // The moment of a cut: call-outs over the HUD's middle, the loss's red flash over the world.
@@ -410,6 +431,48 @@ void AddCutEffects(engine::Scene& scene, KiteFlyObjects& out) {
     for (engine::GameObject* o : {&flash.gameObject(), &cut.gameObject(), &loss.gameObject()}) o->SetActive(false);
 }
 
+// A coach's cue: a dark bubble with its words and an arrow, turned `towards` degrees (0 points right),
+// at the control it is about; it pulses so the eye finds it.
+engine::GameObject& Cue(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                        const std::string& words, const ui::Place& place, float towards) {
+    engine::Image& bubble = ui::Picture(scene, parent, name, "", place, {0.08f, 0.06f, 0.22f, 0.88f});
+    bubble.rounded = true;
+    ui::Label(scene, &bubble.gameObject(), name + "_Words", words, {{0.5f, 0.5f}, {0.0f, 0.0f}, place.size}, 46.0f,
+              ui::kGold);
+    const float a = glm::radians(towards);
+    const glm::vec2 out{std::cos(a), -std::sin(a)};
+    engine::Image& arrow = ui::Picture(scene, &bubble.gameObject(), name + "_Arrow", "ui/rival_arrow.png",
+                                       {{0.5f, 0.5f}, out * (0.5f * place.size + glm::vec2(40.0f)), {90.0f, 90.0f}});
+    arrow.transform().SetLocalEulerAngles({0.0f, 0.0f, towards});
+    bubble.gameObject().AddComponent<game::Scale_Animation>();
+    bubble.gameObject().SetActive(false);
+    return bubble.gameObject();
+}
+
+// The first level's coach, over the HUD: a cue at the slider, at the stick and at PATCH, and a way out.
+void AddCoach(engine::Scene& scene, const KiteFlyObjects& flight) {
+    engine::GameObject& layer = scene.CreateObject("Coach", flight.canvas);
+    layer.AddComponent<engine::Widget>()->stretch = true;
+    auto* coach = layer.AddComponent<game::FirstRunCoach>();
+    coach->String_Slider = flight.kiteFly->KiteFly_Slider;
+    coach->Slider_Cue = &Cue(scene, &layer, "Coach_String_Cue", "let out string",
+                             {{1.0f, 0.5f}, {-420.0f, -120.0f}, {420.0f, 100.0f}}, 0.0f);
+    coach->Stick_Cue = &Cue(scene, &layer, "Coach_Steer_Cue", "steer across a rival's string",
+                            {{0.0f, 1.0f}, {420.0f, -500.0f}, {640.0f, 100.0f}}, 225.0f);
+    const engine::Widget& patch = *scene.Find("Patch_BT")->GetComponent<engine::Widget>();
+    coach->Patch_Cue =
+        &Cue(scene, &layer, "Coach_Patch_Cue", "tap fast!",
+             {patch.anchor, patch.position - glm::vec2(0.0f, 0.5f * patch.size.y + 190.0f), {320.0f, 100.0f}}, 270.0f);
+    engine::Button& skip =
+        ui::PressButton(scene, &layer, "Coach_Skip", "ui/button.png", {{0.5f, 0.0f}, {0.0f, 250.0f}, {300.0f, 84.0f}},
+                        [coach = engine::Ref<game::FirstRunCoach>(coach)] {
+                            if (auto* c = coach.get()) c->Skip();
+                        });
+    ui::Caption(skip, "SKIP TIPS", 38.0f);
+    skip.gameObject().SetActive(false);
+    coach->Skip_Button = &skip.gameObject();
+}
+
 }  // namespace
 
 void KeepFlightAreaClear(engine::Scene& scene, const KiteFlyObjects& flight) {
@@ -419,6 +482,18 @@ void KeepFlightAreaClear(engine::Scene& scene, const KiteFlyObjects& flight) {
         for (engine::GameObject* child : layer->children())
             if (auto* w = child->GetComponent<engine::Widget>()) flight.follow->Keep_Clear.push_back(w);
     }
+    // Where the camera cannot turn the kite clear, a ring over the HUD shows where it is.
+    engine::GameObject& layer = scene.CreateObject("Own_Kite_Layer", flight.canvas);
+    layer.AddComponent<engine::Widget>()->stretch = true;
+    auto* own = layer.AddComponent<game::OwnKiteMarker>();
+    own->Cam = flight.camera;
+    own->Kite = flight.playerKite;
+    own->Covers = flight.follow->Keep_Clear;
+    own->Marker = &ui::Picture(scene, &layer, "Own_Kite_Marker", "ui/duel_ring.png",
+                               {{0.0f, 0.0f}, {0.0f, 0.0f}, {150.0f, 150.0f}}, {0.35f, 0.95f, 1.0f, 1.0f});
+    ui::Label(scene, &own->Marker->gameObject(), "Own_Kite_Marker_Text", "YOU",
+              {{0.5f, 1.0f}, {0.0f, 30.0f}, {200.0f, 60.0f}}, 44.0f, {0.35f, 0.95f, 1.0f, 1.0f});
+    own->Marker->gameObject().SetActive(false);
 }
 
 KiteFlyObjects BuildKiteFlyFlight(engine::Scene& scene) {
@@ -444,6 +519,7 @@ void BuildKiteFly(engine::Scene& scene) {
     const KiteFlyObjects flight = BuildKiteFlyFlight(scene);
     game::PlayArea& area = BuildKiteFlyLevel(scene, flight);
     KeepFlightAreaClear(scene, flight);
+    AddCoach(scene, flight);
     // A cut's call-out counts towards the level's target.
     flight.markers->GetComponent<game::CutEffects>()->Area = &area;
 }

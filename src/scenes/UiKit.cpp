@@ -72,6 +72,18 @@ engine::Image& Icon(engine::Button& button, const std::string& texture, float in
     return Picture(owner.scene(), &owner, owner.name() + "_Icon", texture, Place{{0.5f, 0.5f}, {0.0f, 0.0f}, size});
 }
 
+engine::GameObject& ToggleFace(engine::Button& toggle, const std::string& name, const std::string& word,
+                               glm::vec4 face) {
+    engine::GameObject& owner = toggle.gameObject();
+    const glm::vec2 size{toggle.size.x * 0.5f, toggle.size.y - 20.0f};
+    engine::Image& look =
+        Picture(owner.scene(), &owner, name, "", Place{{1.0f, 0.5f}, {-10.0f, 0.0f}, size, {1.0f, 0.5f}}, face);
+    look.rounded = true;
+    Label(owner.scene(), &look.gameObject(), name + "_Word", word, Place{{0.5f, 0.5f}, {0.0f, 0.0f}, size},
+          size.y * 0.55f);
+    return look.gameObject();
+}
+
 engine::Slider& ValueSlider(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                             const Place& place) {
     auto* slider = scene.CreateObject(name, parent).AddComponent<engine::Slider>();

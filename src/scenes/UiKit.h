@@ -27,8 +27,10 @@ constexpr Place Hang(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) { ret
 inline constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.6f};  // dims the game behind a panel
 inline constexpr glm::vec4 kGold{1.0f, 0.84f, 0.25f, 1.0f};
-inline constexpr glm::vec4 kOnGreen{0.45f, 0.95f, 0.45f, 1.0f};  // "ON" of a toggle, on an orange button
 inline constexpr glm::vec4 kOffGrey{0.75f, 0.75f, 0.8f, 1.0f};
+// The faces of an on/off toggle: far apart in hue and brightness, so the state reads at a glance.
+inline constexpr glm::vec4 kToggleOn{0.16f, 0.68f, 0.24f, 1.0f};
+inline constexpr glm::vec4 kToggleOff{0.3f, 0.31f, 0.36f, 1.0f};
 
 // An empty widget covering its parent, to group a panel.
 engine::GameObject& Group(engine::Scene& scene, engine::GameObject* parent, const std::string& name);
@@ -48,6 +50,9 @@ engine::Button& PressButton(engine::Scene& scene, engine::GameObject* parent, co
                             const std::string& texture, const Place& place, std::function<void()> onClick);
 engine::Text& Caption(engine::Button& button, const std::string& text, float fontSize);
 engine::Image& Icon(engine::Button& button, const std::string& texture, float inset = 24.0f);
+// One state of a toggle at its right end: a face of its own colour with the state's word, shown in that state.
+engine::GameObject& ToggleFace(engine::Button& toggle, const std::string& name, const std::string& word,
+                               glm::vec4 face);
 
 engine::Slider& ValueSlider(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                             const Place& place);

@@ -229,4 +229,45 @@ TEST(PlayLooks, SceneryHasNoEdgeWhereverTheCameraLooks) {
     }
 }
 
+// Relative luminance of a drawn colour, for a contrast ratio as screens are judged by.
+float Luminance(SDL_Color c) {
+    auto lin = [](Uint8 v) {
+        const float f = v / 255.0f;
+        return f <= 0.04045f ? f / 12.92f : std::pow((f + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+
+// In a duel at 720p, at 4:3, 16:9 and 21:9 and over every sky: the tap count beside the crossing is at
+// least 48 pixels high, and its white figures stand out from the card behind them at a contrast of 4.5
+// or more, whatever sky shows through.
+TEST(PlayLooks, TheTapCountReadsLargeOverEverySkyAt720p) {
+    for (glm::ivec2 size : {glm::ivec2(960, 720), glm::ivec2(1280, 720), glm::ivec2(1680, 720)})
+        for (int sky = 0; sky < 4; ++sky) {
+            SCOPED_TRACE(testing::Message() << size.x << "x" << size.y << " sky " << sky);
+            DrawnPlay play(size.x, size.y, sky);
+            if (!play.ok) GTEST_SKIP() << "no offscreen window";
+            testsupport::Pilot pilot(play.engine, float(size.x) * 1080.0f / float(size.y), float(size.y) / 1080.0f);
+            pilot.SetLength(1200.0f);
+            pilot.tapping = false;
+            ASSERT_TRUE(FlyUntil(
+                pilot, [&] { return play.engine.Find("Patch_Tap_Count") != nullptr; }, 60.0f));
+            play.Save("count_sky" + std::to_string(sky + 1));
+            const float scale = float(size.y) / 1080.0f;
+            const engine::Rect text = play.engine.Find("Patch_Tap_Count")->GetComponent<engine::Widget>()->CanvasRect();
+            const engine::Rect card = play.engine.Find("Patch_Tap_Card")->GetComponent<engine::Widget>()->CanvasRect();
+            int top = size.y, bottom = -1;
+            for (int y = int(text.y * scale); y < int((text.y + text.h) * scale); ++y)
+                for (int x = int(text.x * scale); x < int((text.x + text.w) * scale); x += 2) {
+                    const SDL_Color c = play.Pixel({float(x), float(y)});
+                    if (c.r > 235 && c.g > 235 && c.b > 235) top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+            EXPECT_GE(bottom - top + 1, 48) << "the figures' height in pixels";
+            // The card as drawn over the sky, just inside its left end, level with the figures.
+            const SDL_Color behind = play.Pixel(glm::vec2(card.x + 14.0f, text.y + 0.5f * text.h) * scale);
+            EXPECT_GE(1.05f / (Luminance(behind) + 0.05f), 4.5f)
+                << "card drawn as " << int(behind.r) << "," << int(behind.g) << "," << int(behind.b);
+        }
+}
+
 }  // namespace

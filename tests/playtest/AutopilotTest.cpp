@@ -52,18 +52,50 @@ std::vector<std::vector<std::string>> Simulate(const std::string& arguments, con
     return ReadCsv(dir.File("report/plays.csv"));
 }
 
-TEST(Autopilot, MiddlingSkillWinsLevelOneInMostTriesAndLosesSometimes) {
-    int tries = 0, wins = 0;
+// Level 1 is coached on a fresh save; the levels after it are not, and there middling skill loses sometimes.
+TEST(Autopilot, MiddlingSkillWinsLevelOneInMostTriesAndLosesSometimesLater) {
+    int seeds = 0, firstWins = 0, tries = 0, wins = 0;
     for (int seed = 1; seed <= 12; ++seed) {
         testsupport::TempDir dir;
-        const auto plays = Simulate("1 --seed " + std::to_string(seed), dir);
-        ASSERT_EQ(plays.size(), 1u) << "seed " << seed;
+        const auto plays = Simulate("3 --seed " + std::to_string(seed), dir);
+        ASSERT_EQ(plays.size(), 3u) << "seed " << seed;
         EXPECT_EQ(plays[0][1], "1") << "the first level";
-        ++tries;
-        wins += plays[0][2] == "1" ? 1 : 0;
+        ++seeds;
+        firstWins += plays[0][2] == "1" ? 1 : 0;
+        for (const auto& play : plays) ++tries, wins += play[2] == "1" ? 1 : 0;
     }
-    EXPECT_GT(wins, tries * 2 / 3);
+    EXPECT_GT(firstWins, seeds * 2 / 3);
     EXPECT_LT(wins, tries);
+}
+
+// A newcomer who never taps faster than 4 a second (3 on average, slow to react, unsteady) wins the
+// coached first level in most tries; the coach shows once per save, and without it the same hands
+// lose most duels, so the win is the coach's.
+TEST(Autopilot, ANewcomerWinsTheCoachedFirstLevelAndTheCoachShowsOnce) {
+    int seeds = 0, firstWins = 0, laterDuels = 0, laterWon = 0;
+    for (int seed = 1; seed <= 6; ++seed) {
+        testsupport::TempDir dir;
+        std::string output;
+        ASSERT_EQ(RunProgram("--simulate 4 --skill low,taps=3 --seed " + std::to_string(seed) + " --report " +
+                                 dir.File("report"),
+                             &output),
+                  0)
+            << output;
+        const auto plays = ReadCsv(dir.File("report/plays.csv"));
+        ASSERT_EQ(plays.size(), 4u);
+        EXPECT_EQ(plays[0][1], "1");
+        ++seeds;
+        firstWins += plays[0][2] == "1" ? 1 : 0;
+        for (size_t i = 1; i < plays.size(); ++i)
+            laterDuels += std::stoi(plays[i][5]), laterWon += std::stoi(plays[i][6]);
+        size_t shown = 0;
+        for (size_t at = output.find("First-run coach: on"); at != std::string::npos;
+             at = output.find("First-run coach: on", at + 1))
+            ++shown;
+        EXPECT_EQ(shown, 1u) << "seed " << seed;
+    }
+    EXPECT_GT(firstWins * 3, seeds * 2) << firstWins << " of " << seeds;
+    EXPECT_LT(laterWon * 2, laterDuels) << laterWon << " of " << laterDuels;
 }
 
 TEST(Autopilot, ThreeTapsASecondLosesMostDuels) {

@@ -237,3 +237,177 @@ TEST_F(FlightSceneTest, StringsHangWhenDrawnWhileTheirVolumesStayStraight) {
 
 }  // namespace
 }  // namespace scenes
+
+#include "engine/ui/Widget.h"
+#include "game/level/FirstRunCoach.h"
+#include "support/Pilot.h"
+
+namespace scenes {
+namespace {
+
+// A fresh save's first level is coached: the slider's cue until the string is let out, the stick's
+// until the first duel, PATCH's through that duel, which runs slowed, then never again on that save.
+TEST_F(FlightSceneTest, TheFirstLevelIsCoachedOnceWithItsFirstDuelSlowed) {
+    using Step = game::FirstRunCoach::Step;
+    Load();
+    auto* coach = engine.Find("Coach")->GetComponent<game::FirstRunCoach>();
+    EXPECT_EQ(coach->step(), Step::String);
+    EXPECT_TRUE(engine.Find("Coach_String_Cue") && engine.Find("Coach_Skip"));
+    testsupport::Pilot pilot(engine);
+    pilot.SetLength(1200.0f);
+    run.Frames(1);
+    EXPECT_EQ(coach->step(), Step::Steer);
+    EXPECT_TRUE(engine.Find("Coach_Steer_Cue") && !engine.Find("Coach_String_Cue"));
+
+    float slowest = 1.0f;
+    bool cueInDuel = true;
+    int duels = 0;
+    bool wasOn = false;
+    pilot.everyFrame = [&] {
+        const bool on = game::Kite_Fly::Kite_Patch == 1.0f;
+        duels += on && !wasOn ? 1 : 0;
+        wasOn = on;
+        slowest = std::min(slowest, engine.time().timeScale());
+        if (on && duels == 1) cueInDuel = cueInDuel && engine.Find("Coach_Patch_Cue") != nullptr;
+    };
+    for (int i = 0; i < 600 && (duels == 0 || wasOn); ++i) pilot.Sweep(0.1f);
+    ASSERT_EQ(duels, 1);
+    EXPECT_EQ(slowest, game::FirstRunCoach::kDuelTimeScale);
+    EXPECT_TRUE(cueInDuel);
+    EXPECT_EQ(engine.time().timeScale(), 1.0f) << "the game runs at its own pace once the duel is over";
+    EXPECT_EQ(coach->step(), Step::Off);
+    EXPECT_FALSE(engine.Find("Coach_Skip"));
+    EXPECT_EQ(store->GetInt(game::keys::kCoachDone), game::keys::kFirstRunDone);
+
+    store->SetInt(game::keys::kLevelNo, 1);
+    Load();
+    EXPECT_EQ(engine.Find("Coach")->GetComponent<game::FirstRunCoach>()->step(), Step::Off);
+    EXPECT_FALSE(engine.Find("Coach_String_Cue"));
+}
+
+// Skipped, the coach goes for good; a pause during the slowed duel is never undone by it; a save past
+// level 1 is never coached.
+TEST_F(FlightSceneTest, TheCoachCanBeSkippedAndLeavesPauseAlone) {
+    Load();
+    auto* coach = engine.Find("Coach")->GetComponent<game::FirstRunCoach>();
+    ASSERT_TRUE(engine.Find("Coach_Skip")->GetComponent<engine::Button>()->Click());
+    run.Frames(1);
+    EXPECT_EQ(coach->step(), game::FirstRunCoach::Step::Off);
+    EXPECT_FALSE(engine.Find("Coach_String_Cue"));
+    EXPECT_EQ(store->GetInt(game::keys::kCoachDone), game::keys::kFirstRunDone);
+
+    store->SetInt(game::keys::kCoachDone, 0);
+    Load();
+    coach = engine.Find("Coach")->GetComponent<game::FirstRunCoach>();
+    game::Kite_Fly::Kite_Patch = 1.0f;
+    run.Frames(1);
+    EXPECT_EQ(engine.time().timeScale(), game::FirstRunCoach::kDuelTimeScale);
+    engine.time().SetTimeScale(0.0f);  // paused
+    game::Kite_Fly::Kite_Patch = 0.0f;
+    run.Frames(1);
+    EXPECT_EQ(engine.time().timeScale(), 0.0f);
+
+    store->SetInt(game::keys::kCoachDone, 0);
+    store->SetInt(game::keys::kLevelNo, 2);
+    engine.time().SetTimeScale(1.0f);
+    Load();
+    EXPECT_EQ(engine.Find("Coach")->GetComponent<game::FirstRunCoach>()->step(), game::FirstRunCoach::Step::Off);
+}
+
+}  // namespace
+}  // namespace scenes
+
+#include "game/flight/FlightView.h"
+#include "game/flight/FollowKite.h"
+#include "game/flight/OwnKiteMarker.h"
+#include "game/flight/RivalArrows.h"
+
+namespace scenes {
+namespace {
+
+// Every rival out of view for long: their arrows grow, and after 8 s "rival over here" stands by the
+// nearest one's arrow for a few seconds.
+TEST_F(FlightSceneTest, RivalsLongOutOfViewGetGrowingArrowsAndACue) {
+    store->SetInt(game::keys::kLevelNo, 5);
+    Load();
+    auto* arrows = engine.Find("Markers")->GetComponent<game::RivalArrows>();
+    engine.Find("Main Camera")->GetComponent<game::FollowKite>()->SetEnabled(false);
+    engine.Find("Main Camera")->transform().SetEulerAngles({300.0f, 180.0f, 0.0f});  // looking back and up
+    float biggest = 0.0f;
+    bool cued = false;
+    for (int f = 0; f < 12 * 60; ++f) {
+        run.Frames(1);
+        if (engine::GameObject* arrow = engine.Find("Rival_Arrow_Picture"))
+            biggest = std::max(biggest, arrow->transform().localScale().x);
+        cued = cued || engine.Find("Rival_Over_Here") != nullptr;
+        if (f == 7 * 60) {
+            EXPECT_FALSE(cued) << "not before 8 s";
+        }
+    }
+    EXPECT_GT(arrows->unseenSeconds(), 11.0f);
+    EXPECT_GT(biggest, 1.5f);
+    EXPECT_TRUE(cued);
+    EXPECT_FALSE(engine.Find("Rival_Over_Here")) << "a short cue";
+}
+
+// The kite under a control the camera does not turn it clear of is ringed over the HUD, and only then.
+TEST_F(FlightSceneTest, TheKiteUnderTheHudIsMarked) {
+    Load();
+    engine.Find("Main Camera")->GetComponent<game::FollowKite>()->SetEnabled(false);
+    auto* own = engine.Find("Own_Kite_Layer")->GetComponent<game::OwnKiteMarker>();
+    run.Frames(2);
+    EXPECT_FALSE(own->marking());
+    EXPECT_FALSE(engine.Find("Own_Kite_Marker"));
+    const auto view = game::FlightView::Of(engine, *engine.Find("Main Camera"));
+    const auto box = game::KiteCanvasBox(view, *kite);
+    ASSERT_TRUE(box);
+    auto* stick = engine.Find("Joystick")->GetComponent<engine::Widget>();
+    const glm::vec2 was = stick->position;
+    stick->anchor = {0.0f, 0.0f};
+    stick->position = box->center();
+    run.Frames(1);
+    EXPECT_TRUE(own->marking());
+    ASSERT_TRUE(engine.Find("Own_Kite_Marker"));
+    const glm::vec2 at = engine.Find("Own_Kite_Marker")->GetComponent<engine::Widget>()->CanvasRect().center();
+    EXPECT_LT(glm::distance(at, game::KiteCanvasBox(view, *kite)->center()), 20.0f);
+    stick->anchor = {0.0f, 1.0f};
+    stick->position = was;
+    run.Frames(1);
+    EXPECT_FALSE(own->marking());
+}
+
+}  // namespace
+}  // namespace scenes
+
+#include "game/flight/DuelMarks.h"
+
+namespace scenes {
+namespace {
+
+// In a duel the card counts the taps against the four needed, pops at each tap and turns from the
+// rival's tint to the player's at the fourth.
+TEST_F(FlightSceneTest, TheDuelCardCountsPopsAndShowsWhoIsAhead) {
+    store->SetInt(game::keys::kLevelNo, 5);
+    Load();
+    auto* marks = engine.Find("Markers")->GetComponent<game::DuelMarks>();
+    auto* duel = engine.Find("Player_StartPOS")->GetComponent<game::Detect_Patch>();
+    game::Kite_Fly::Kite_Patch = 1.0f;
+    run.Frames(1);
+    ASSERT_TRUE(engine.Find("Patch_Tap_Card"));
+    EXPECT_EQ(marks->Tap_Card->color, marks->behind);
+    for (int tap = 1; tap <= 4; ++tap) {
+        duel->Patch_Button();
+        run.Frames(1);
+        EXPECT_EQ(marks->Tap_Count->text, std::to_string(tap) + " / 4");
+        EXPECT_GT(marks->Tap_Count->transform().localScale().x, 1.2f) << "a pop at tap " << tap;
+        run.Frames(20);
+        EXPECT_FLOAT_EQ(marks->Tap_Count->transform().localScale().x, 1.0f);
+        EXPECT_EQ(marks->Tap_Card->color, tap >= 4 ? marks->ahead : marks->behind) << tap;
+    }
+    game::Kite_Fly::Kite_Patch = 0.0f;
+    run.Frames(1);
+    EXPECT_FALSE(engine.Find("Patch_Tap_Card"));
+}
+
+}  // namespace
+}  // namespace scenes

@@ -23,6 +23,8 @@ inline constexpr const char* kFirstTimeOpen = "FirstTime_Open";
 inline constexpr const char* kFirstTimeDefaultKite = "FirstTime_DEFAULT_KITE";
 inline constexpr const char* kFirstTimeKiteSelect = "FIRSTTIME_KITE_SELECT";
 inline constexpr const char* kTapTapHint = "TAP_TAP_HINT";
+// The first level's coach has been shown to its end or skipped (game/level/FirstRunCoach.h).
+inline constexpr const char* kCoachDone = "COACH_DONE";
 
 // Settings
 inline constexpr const char* kVolume = "Set_Volume_Value";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -67,16 +68,24 @@ void RivalArrows::Place() {
     std::sort(rivals.begin(), rivals.end(), [&](const AI_Kite* a, const AI_Kite* b) {
         return glm::distance(a->transform().position(), from) < glm::distance(b->transform().position(), from);
     });
+    const float dt = engine().time().deltaTime();
+    std::unordered_map<const AI_Kite*, float> offFor;
+    bool anySeen = false;
     size_t next = 0;
     std::vector<glm::vec2> placed;
     if (cam) {
         const FlightView view = FlightView::Of(engine(), *cam);
         const glm::vec2 centre = view.centre();
         for (const AI_Kite* rival : rivals) {
-            if (next >= Pointers.size()) break;
             const glm::vec3 at = rival->transform().position();
             const std::optional<glm::vec2> seen = view.ToCanvas(at);
-            if (seen && Inside(*seen, view.canvas, seenInset)) continue;
+            if (seen && Inside(*seen, view.canvas, seenInset)) {
+                anySeen = true;
+                continue;
+            }
+            const auto was = offFor_.find(rival);
+            const float off = offFor[rival] = (was == offFor_.end() ? 0.0f : was->second) + dt;
+            if (next >= Pointers.size()) continue;
             // Behind the camera the view-space direction still says which way to turn.
             const glm::vec3 v = view.projection.ToView(at);
             glm::vec2 dir = seen ? *seen - centre : glm::vec2(v.x, -v.y);
@@ -86,25 +95,47 @@ void RivalArrows::Place() {
             const glm::vec2 on =
                 Apart(OnEdge(centre, dir, view.canvas, edgeInset), placed, kArrowGap, view.canvas, edgeInset);
             placed.push_back(on);
-            Show(Pointers[next++], on, dir, kMetresPerUnit * glm::distance(at, from));
+            Show(Pointers[next++], on, dir, kMetresPerUnit * glm::distance(at, from), off);
         }
     }
+    offFor_ = std::move(offFor);
+    unseen_ = anySeen ? 0.0f : unseen_ + dt;
     for (size_t i = next; i < Pointers.size(); ++i)
         if (engine::GameObject* root = Pointers[i].root.get()) root->SetActive(false);
+    ShowCue(next > 0 ? &Pointers[0] : nullptr);
 }
 
-void RivalArrows::Show(const Pointer& p, glm::vec2 at, glm::vec2 towards, float metres) {
+void RivalArrows::Show(const Pointer& p, glm::vec2 at, glm::vec2 towards, float metres, float offFor) {
     engine::GameObject* root = p.root.get();
     if (!root) return;
     root->SetActive(true);
     if (auto* w = root->GetComponent<engine::Widget>()) w->position = at;
-    if (engine::Image* arrow = p.arrow.get())
+    const float grown = 1.0f + std::min(kMostGrowth, kGrowthPerSecond * offFor);
+    if (engine::Image* arrow = p.arrow.get()) {
         arrow->transform().SetLocalEulerAngles({0.0f, 0.0f, glm::degrees(std::atan2(-towards.y, towards.x))});
+        arrow->transform().SetLocalScale(glm::vec3(grown, grown, 1.0f));
+    }
     if (engine::Text* text = p.distance.get()) {
         text->text = std::to_string(long(std::lround(metres))) + " m";
-        // The figure sits on the inner side of the arrow, away from the edge.
-        text->position = -towards * 95.0f;
+        // The figure sits on the inner side of the arrow, away from the edge, clear of it as it grows.
+        text->position = -towards * (95.0f + 55.0f * (grown - 1.0f));
     }
+}
+
+// The cue stands inside the nearest arrow, beyond its figure, for a few seconds once no rival has been
+// in view for a while; it comes again only after a rival has been seen.
+void RivalArrows::ShowCue(const Pointer* nearest) {
+    engine::GameObject* cue = Over_Here_Cue.get();
+    if (!cue) return;
+    const bool due = nearest && unseen_ >= kCueAfter && unseen_ < kCueAfter + kCueSeconds;
+    cue->SetActive(due);
+    if (!due) return;
+    auto* w = cue->GetComponent<engine::Widget>();
+    const auto* root = nearest->root.get() ? nearest->root->GetComponent<engine::Widget>() : nullptr;
+    const engine::Text* figure = nearest->distance.get();
+    if (!w || !root || !figure) return;
+    const glm::vec2 inward = glm::length(figure->position) > 1e-3f ? glm::normalize(figure->position) : glm::vec2(0.0f);
+    w->position = root->position + figure->position + inward * 170.0f;
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Component.h"
@@ -18,6 +19,8 @@ class AI_Kite;
 
 // Points at every rival the player cannot see: an arrow at the edge of the view, turned towards the
 // rival, with its distance from the player's kite in metres. Nearest rivals take the first arrows.
+// An arrow grows the longer its rival stays out of view, and after a while with no rival in view at all
+// a short cue beside the nearest one's arrow says where to go.
 class RivalArrows : public engine::Component {
 public:
     struct Pointer {
@@ -32,6 +35,14 @@ public:
     // arrows stand on the line `edgeInset` from the edges.
     glm::vec4 seenInset{60.0f, 200.0f, 60.0f, 60.0f};
     glm::vec4 edgeInset{110.0f, 240.0f, 240.0f, 110.0f};
+    engine::Ref<engine::GameObject> Over_Here_Cue;    // may be unset; placed beside the nearest rival's arrow
+    static constexpr float kGrowthPerSecond = 0.06f;  // of the arrow's size, per second its rival is unseen
+    static constexpr float kMostGrowth = 0.8f;
+    static constexpr float kCueAfter = 8.0f;    // seconds with no rival in view before the cue
+    static constexpr float kCueSeconds = 3.0f;  // how long it shows
+
+    // Game seconds since a rival was last in view (0 while one is).
+    float unseenSeconds() const { return unseen_; }
 
     // The rival an arrow points at this frame (nullptr: the arrow is hidden).
     const AI_Kite* target(size_t arrow) const { return arrow < targets_.size() ? targets_[arrow] : nullptr; }
@@ -41,8 +52,11 @@ protected:
 
 private:
     void Place();
-    void Show(const Pointer& p, glm::vec2 at, glm::vec2 towards, float metres);
+    void Show(const Pointer& p, glm::vec2 at, glm::vec2 towards, float metres, float offFor);
+    void ShowCue(const Pointer* nearest);
     std::vector<const AI_Kite*> targets_;
+    std::unordered_map<const AI_Kite*, float> offFor_;  // seconds each rival out of view has been so
+    float unseen_ = 0.0f;
 };
 
 }  // namespace game

@@ -176,6 +176,7 @@ void HomeScreen::BT_PlayClick() {
     SetShown(KiteSelect_Pannel, true);
     SetShown(HomeScree_Pannel, false);
     store.SetInt(keys::kFirstTimeKiteSelect, 1);
+    ShowSelectControl(Owned(Kite_INDEX));
 }
 
 void HomeScreen::Mode1() {
@@ -191,6 +192,7 @@ void HomeScreen::Mode2() {
 void HomeScreen::HomeScreen_To_KiteSELECT_Click() {
     engine::ProgressStore& store = Progress(engine());
     if (store.GetInt(keys::kFirstTimeKiteSelect) == 0) store.SetInt(keys::kFirstTimeKiteSelect, 1);
+    ShowSelectControl(Owned(Kite_INDEX));
 }
 
 void HomeScreen::Kite_SELECT_And_Next() {
@@ -201,6 +203,7 @@ void HomeScreen::Kite_SELECT_And_Next() {
         store.SetInt(keys::kFirstTimeKiteSelect, 2);
         PlayScene("first kite chosen");
     }
+    ShowSelectControl(Owned(Kite_INDEX));
 }
 
 // The arrows show from the start whether the carousel can go on; afterwards Next and Prev set them.
@@ -244,10 +247,19 @@ bool HomeScreen::PriceOf(int kite, int* price) const {
 void HomeScreen::Check_Buy_OR_NOT() {
     const bool owned = Owned(Kite_INDEX);
     SetShown(Kite_Buy_Obj, !owned);
-    SetShown(Main_NEXT_BT, owned);
+    ShowSelectControl(owned);
     SetShown(Lock_Icon, !owned);
     int price = 0;
     SetText(Kite_Buy_Price_TXT, PriceOf(Kite_INDEX, &price) ? std::to_string(price) : std::string("-"));
+}
+
+// The kite already flying offers no select, except to the first play, which starts by choosing.
+void HomeScreen::ShowSelectControl(bool owned) {
+    engine::ProgressStore& store = Progress(engine());
+    const bool flying =
+        Kite_INDEX == store.GetInt(keys::kSelectedKite) && store.GetInt(keys::kFirstTimeKiteSelect) != 1;
+    SetShown(Main_NEXT_BT, owned && !flying);
+    SetShown(Flying_Badge, owned && flying);
 }
 
 void HomeScreen::Kite_Buy_Button() {

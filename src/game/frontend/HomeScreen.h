@@ -57,8 +57,9 @@ public:
     engine::AudioClipRef Buy_Sound;
     engine::Ref<engine::Text> Money_GET_Animation_TXT;  // may be unset
     engine::Ref<engine::Text> CutKite_Score_TXT;
-    engine::Ref<engine::GameObject> Lock_Icon;   // may be unset; shown with the buy control
-    engine::Ref<engine::Text> Buy_Question_TXT;  // may be unset; names the kite and its price
+    engine::Ref<engine::GameObject> Lock_Icon;     // may be unset; shown with the buy control
+    engine::Ref<engine::Text> Buy_Question_TXT;    // may be unset; names the kite and its price
+    engine::Ref<engine::GameObject> Flying_Badge;  // may be unset; stands for the select control on the kite flown
 
     void Give_MONEY_Increase(int amount);  // shows "+amount" now, pays it 0.9 s later
 
@@ -95,6 +96,7 @@ private:
     void FirstRunDefaults();
     void ApplyVibrationIcons(bool on);
     void Check_Buy_OR_NOT();
+    void ShowSelectControl(bool owned);
     bool PriceOf(int kite, int* price) const;
     bool AnyDialogOpen() const;
     void ShowCoins(int coins);

@@ -13,8 +13,12 @@ namespace game {
 
 namespace {
 const glm::vec4 kDayDone{0.45f, 0.85f, 0.35f, 1.0f};
-const glm::vec4 kDayNext{1.0f, 0.8f, 0.15f, 1.0f};
+const glm::vec4 kDayToday{1.0f, 0.8f, 0.15f, 1.0f};
 const glm::vec4 kDayLater{1.0f, 1.0f, 1.0f, 0.55f};
+
+void Put(engine::Text* label, const std::string& text) {
+    if (label && label->text != text) label->text = text;
+}
 }  // namespace
 
 services::LocalDateTime Welcome_Bonus_FREE::Today() {
@@ -43,7 +47,7 @@ void Welcome_Bonus_FREE::Start() {
                            " is not a weekday name; the bonus is on offer");
     ReadDays();
     if (auto* panel = DailyReward_Canvas.get()) panel->SetActive(offered());
-    _xpRewardValue = engine().random().RangeInclusive(105, 399);
+    _xpRewardValue = engine().random().RangeInclusive(kLeastReward, kMostReward);
     if (auto* label = Reward_Value_TXT.get()) label->text = std::to_string(_xpRewardValue);
     ShowDayMarks();
 }
@@ -82,13 +86,30 @@ void Welcome_Bonus_FREE::Update() {
     ShowDayMarks();
 }
 
+// While the bonus is on offer today is the day of the next claim; once claimed, the day just claimed.
+int Welcome_Bonus_FREE::TodaysDay() const {
+    if (offered()) return Increse_Val;
+    return Increse_Val <= 1 ? kCycleDays : Increse_Val - 1;
+}
+
 void Welcome_Bonus_FREE::ShowDayMarks() const {
+    const int today = TodaysDay();
     for (size_t i = 0; i < Day_Marks.size(); ++i) {
-        auto* mark = Day_Marks[i].get();
-        if (mark == nullptr) continue;
         const int day = int(i) + 1;
-        mark->color = day < Increse_Val ? kDayDone : day == Increse_Val ? kDayNext : kDayLater;
+        if (auto* mark = Day_Marks[i].get())
+            mark->color = day == today ? kDayToday : day < today ? kDayDone : kDayLater;
+        ShowDayTexts(day, today);
     }
+}
+
+void Welcome_Bonus_FREE::ShowDayTexts(int day, int today) const {
+    const size_t i = size_t(day - 1);
+    if (i < Day_Labels.size()) Put(Day_Labels[i].get(), day == today ? "TODAY" : "DAY " + std::to_string(day));
+    if (i >= Day_Amounts.size()) return;
+    std::string amount = std::to_string(kLeastReward) + "-" + std::to_string(kMostReward);
+    if (day < today || (day == today && !offered())) amount = "CLAIMED";
+    if (day == today && offered()) amount = std::to_string(_xpRewardValue);
+    Put(Day_Amounts[i].get(), amount);
 }
 
 void Welcome_Bonus_FREE::BT_RewardAccept() {

@@ -22,14 +22,19 @@ class Welcome_Bonus_FREE : public engine::Component {
 public:
     static constexpr int kCycleDays = 7;
     static constexpr float kCloseDelay = 1.5f;
+    static constexpr int kLeastReward = 105;
+    static constexpr int kMostReward = 399;
 
     engine::Ref<engine::GameObject> CLIMB_BT;           // carries the claim button
     engine::Ref<engine::ParticleSystem> Coin_Particle;  // may be unset
     engine::Ref<engine::Text> Reward_Value_TXT;
     engine::Ref<engine::GameObject> DailyReward_Canvas;
     engine::Ref<engine::AudioSource> Collect_audio;
-    // One mark per day of the cycle: the day of the next claim is lit, the days before it ticked.
+    // One tile per day of the cycle: today's is lit and named so, the days before it ticked. Each
+    // tile may carry its label and its amount: today's the reward on offer, a later day's the range.
     std::vector<engine::Ref<engine::Image>> Day_Marks;
+    std::vector<engine::Ref<engine::Text>> Day_Labels;
+    std::vector<engine::Ref<engine::Text>> Day_Amounts;
 
     void BT_RewardAccept();
 
@@ -43,7 +48,9 @@ protected:
 private:
     int FirstRunDay(engine::ProgressStore& store);
     void ReadDays();
+    int TodaysDay() const;
     void ShowDayMarks() const;
+    void ShowDayTexts(int day, int today) const;
     services::LocalDateTime Today();
     engine::Routine WaitClose_Dialog();
 

@@ -2,8 +2,10 @@
 
 #include <climits>
 #include <functional>
+#include <glm/geometric.hpp>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/audio/Audio.h"
@@ -91,6 +93,31 @@ TEST_F(HomeScreenTest, LaterSelectionsOnlyStoreTheChoice) {
     EXPECT_EQ(engine.scene().name(), "Home");
     EXPECT_EQ(store->GetInt(keys::kSelectedKite), 57);
     EXPECT_EQ(engine.Find("Selected_Kite")->GetComponent<engine::RawImage>()->texture, "kites/kite_57.png");
+}
+
+// The kite flown offers no select (a badge says it flies), except on the first play, which starts by
+// choosing it; choosing another kite moves the badge to it.
+TEST_F(HomeScreenTest, TheKiteFlyingOffersNoSelect) {
+    OpenHome();
+    ASSERT_TRUE(Click("Play_Button"));
+    run.Frames(1);
+    EXPECT_TRUE(Shown("Kite_Select_Button")) << "the first play starts by choosing";
+    EXPECT_FALSE(Shown("Flying_Badge"));
+
+    store->SetInt(keys::kFirstTimeKiteSelect, 2);
+    store->SetInt(keys::KiteBuyKey(2), 1);
+    OpenHome();
+    ASSERT_TRUE(Click("Garage_Button"));
+    run.Frames(1);
+    EXPECT_FALSE(Shown("Kite_Select_Button"));
+    EXPECT_TRUE(Shown("Flying_Badge"));
+    ASSERT_TRUE(Click("Kite_Next_Button"));
+    EXPECT_TRUE(Shown("Kite_Select_Button"));
+    EXPECT_FALSE(Shown("Flying_Badge"));
+    ASSERT_TRUE(Click("Kite_Select_Button"));
+    EXPECT_EQ(store->GetInt(keys::kSelectedKite), 2);
+    EXPECT_FALSE(Shown("Kite_Select_Button"));
+    EXPECT_TRUE(Shown("Flying_Badge"));
 }
 
 TEST_F(HomeScreenTest, ModeButtonsStoreTheModeAndPlay) {
@@ -285,14 +312,35 @@ TEST_F(HomeScreenTest, SettingsStoreVolumeAndToggleVibration) {
     slider->SetValue(0.4f);
     EXPECT_FLOAT_EQ(store->GetFloat(keys::kVolume), 0.4f);
     EXPECT_FLOAT_EQ(engine.module<engine::Audio>().masterVolume(), 0.2f);
+    std::vector<glm::vec3> faces;  // the toggle's colour as shown in each state
     for (int expected : {0, 1}) {
         ASSERT_TRUE(Click("Vibration_Button"));
         EXPECT_EQ(store->GetInt(keys::kVibration), expected);
         EXPECT_EQ(Shown("Vibrate_On"), expected == 1);
         EXPECT_EQ(Shown("Vibrate_Off"), expected == 0);
         EXPECT_EQ(motor.buzzes, expected) << "one buzz when switched on, none when off";
+        faces.push_back(engine.Find(expected ? "Vibrate_On" : "Vibrate_Off")->GetComponent<engine::Image>()->color);
     }
+    EXPECT_GT(glm::distance(faces[0], faces[1]), 0.4f) << "ON and OFF are told apart by colour";
     engine.Provide<services::Vibration>(nullptr);
+}
+
+// How to play opens from the settings as often as asked; the back key closes the card, not the settings.
+TEST_F(HomeScreenTest, HowToPlayCanBeReadAgainFromTheSettings) {
+    OpenHome();
+    ASSERT_TRUE(Click("Settings_Button"));
+    for (int time = 0; time < 2; ++time) {
+        ASSERT_TRUE(Click("How_To_Play_Button"));
+        run.Frames(1);
+        EXPECT_TRUE(Shown("How_To_Play"));
+        engine.input().PressKey(engine::Key::Escape);
+        run.Frames(1);
+        engine.input().ReleaseKey(engine::Key::Escape);
+        run.Frames(1);
+        EXPECT_FALSE(Shown("How_To_Play"));
+        EXPECT_TRUE(Shown("Settings_Dialog"));
+        EXPECT_FALSE(Shown("Quit_Dialog"));
+    }
 }
 
 TEST_F(HomeScreenTest, RateDialogShowsOnceWhenArmedAndNeverAfterRating) {

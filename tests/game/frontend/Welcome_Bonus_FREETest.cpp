@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "engine/Log.h"
 #include "engine/ui/Text.h"
@@ -181,6 +182,36 @@ TEST_F(DailyBonusTest, NoDayLooksRicherThanTheOthers) {
     for (int day = 2; day <= Welcome_Bonus_FREE::kCycleDays; ++day)
         EXPECT_EQ(engine.Find("Day_" + std::to_string(day) + "_Gift")->GetComponent<engine::Image>()->texture, gift)
             << day;
+}
+
+// Every tile carries its amount; today's is lit and named, and stays today's after its claim rather
+// than handing the light to tomorrow's tile.
+TEST_F(DailyBonusTest, TilesShowEachDaysAmountAndMarkToday) {
+    auto tile = [&](int day) {
+        const size_t i = size_t(day - 1);
+        return std::make_tuple(bonus().Day_Labels[i]->text, bonus().Day_Amounts[i]->text, bonus().Day_Marks[i]->color);
+    };
+    OpenHome();
+    const std::string range = "105-399";
+    EXPECT_EQ(tile(1), std::make_tuple(std::string("TODAY"), std::to_string(bonus().reward()), std::get<2>(tile(1))));
+    for (int day = 2; day <= Welcome_Bonus_FREE::kCycleDays; ++day) {
+        EXPECT_EQ(std::get<0>(tile(day)), "DAY " + std::to_string(day));
+        EXPECT_EQ(std::get<1>(tile(day)), range) << day;
+    }
+    const glm::vec4 lit = std::get<2>(tile(1)), later = std::get<2>(tile(2));
+    EXPECT_NE(lit, later);
+
+    ASSERT_TRUE(Click("Bonus_Claim_Button"));
+    run.Frames(1);
+    EXPECT_EQ(tile(1), std::make_tuple(std::string("TODAY"), std::string("CLAIMED"), lit));
+    EXPECT_EQ(tile(2), std::make_tuple(std::string("DAY 2"), range, later)) << "tomorrow is not lit as today";
+
+    clock.Set(kMonday + kDay);
+    OpenHome();
+    EXPECT_EQ(std::get<0>(tile(1)), "DAY 1");
+    EXPECT_EQ(std::get<1>(tile(1)), "CLAIMED");
+    EXPECT_NE(std::get<2>(tile(1)), lit);
+    EXPECT_EQ(tile(2), std::make_tuple(std::string("TODAY"), std::to_string(bonus().reward()), lit));
 }
 
 // A huge stored day, with bytes among it that are no text, is no weekday: the bonus is on offer, the

@@ -18,6 +18,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/ui/Ui.h"
+#include "scenes/AdNetworkSettings.h"
 #include "scenes/Scenes.h"
 #include "services/desktop/AdOverlay.h"
 
@@ -139,6 +140,8 @@ int Game::Run() {
     // Headless runs have no drawing, but the ad overlay still takes the back key and touches.
     engine_->module<services::AdOverlay>();
     if (!SetUpSession()) return 2;
+    if (const std::string warning = scenes::TestAdSettingsWarning(); !warning.empty())
+        engine::Log::Info("Warning: " + warning);
     const std::string first = options_.scene.empty() ? scenes::kFirstScene : options_.scene;
     if (!engine_->HasScene(first)) {
         engine::Log::Error("Unknown scene '" + first + "'");

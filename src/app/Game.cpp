@@ -79,6 +79,8 @@ Game::Game(const Options& options) : options_(options) {
     auto plan = services::ads::AdPlan::FromArgument(options_.ads, &adsError_);
     ads_ = std::make_unique<DesktopAds>(*engine_, plan.value_or(services::ads::AdPlan()), device_.reachability(), seed);
     ads_->ProvideTo(*engine_);
+    // No policy file: no policy service, and the ads behave as designed.
+    if (options_.adsPolicy) engine_->Provide<game::AdsPolicy>(&*options_.adsPolicy);
     // The queue and event log sit beside a save file; a save in memory keeps them in memory too.
     analytics_.ProvideTo(*engine_, store_->persistent() ? store_->path() : std::string(),
                          !options_.autopilot && !replay_);

@@ -44,7 +44,7 @@ void ADS_AppLovin_Manager::Start() {
     sdk().SetSdkKey(MaxSdkKey);
     sdk().InitializeSdk();
     // Asked before the banner exists; the network decides what an early show means.
-    AppLovin_Banner_Show();
+    if (auto* aio = AIO_Ads_Manager::instance; !aio || !aio->HoldsStartUpBanner()) AppLovin_Banner_Show();
 }
 
 void ADS_AppLovin_Manager::OnDestroy() {
@@ -148,6 +148,7 @@ void ADS_AppLovin_Manager::Applovin_ShowInterstitial_Extra_Last() {
 
 void ADS_AppLovin_Manager::Applovin_ShowRewardedAd() {
     if (sdk().IsRewardedAdReady(RewardedAdUnitId)) {
+        Showing();
         sdk().ShowRewardedAd(RewardedAdUnitId);
         return;
     }
@@ -158,16 +159,31 @@ void ADS_AppLovin_Manager::Applovin_ShowRewardedAd() {
 engine::Routine ADS_AppLovin_Manager::Show_Interstitial_Extra_Last() {
     if (auto* aio = AIO_Ads_Manager::instance) aio->ADS_Coming_Dialog_Show();
     co_await Wait(kShowDelay);
-    if (sdk().IsInterstitialReady(InterstitialAdUnitId_Last_Extra))
+    if (sdk().IsInterstitialReady(InterstitialAdUnitId_Last_Extra)) {
+        Showing();
         sdk().ShowInterstitial(InterstitialAdUnitId_Last_Extra);
+    }
 }
 
 engine::Routine ADS_AppLovin_Manager::Show_Rewarded_Interstitial() {
     if (auto* aio = AIO_Ads_Manager::instance) aio->ADS_Coming_Dialog_Show();
     co_await Wait(kShowDelay);
-    if (sdk().IsRewardedInterstitialAdReady(RewardedInterstitialAdUnitId))
+    if (sdk().IsRewardedInterstitialAdReady(RewardedInterstitialAdUnitId)) {
+        Showing();
         sdk().ShowRewardedInterstitialAd(RewardedInterstitialAdUnitId);
+    }
 }
+
+void ADS_AppLovin_Manager::Showing() {
+    if (auto* aio = AIO_Ads_Manager::instance) aio->FullScreenShowing();
+}
+
+bool ADS_AppLovin_Manager::HasInterstitialReady() {
+    return sdk().IsRewardedInterstitialAdReady(RewardedInterstitialAdUnitId) ||
+           sdk().IsInterstitialReady(InterstitialAdUnitId_Last_Extra);
+}
+
+bool ADS_AppLovin_Manager::HasRewardedReady() { return sdk().IsRewardedAdReady(RewardedAdUnitId); }
 
 void ADS_AppLovin_Manager::AppLovin_Banner_Show() { sdk().ShowBanner(BannerAdUnitId); }
 void ADS_AppLovin_Manager::AppLovin_Banner_Hide() { sdk().HideBanner(BannerAdUnitId); }

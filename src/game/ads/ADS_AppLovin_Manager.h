@@ -34,6 +34,8 @@ public:
     void Applovin_ShowRewardedAd();               // rewarded step 2
     void AppLovin_Banner_Show();
     void AppLovin_Banner_Hide();
+    bool HasInterstitialReady();  // either of its interstitial-type units
+    bool HasRewardedReady();
 
     void LoadInterstitial();
     void LoadRewardedAd();
@@ -48,6 +50,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void Showing();  // tells the orchestrator a full-screen ad goes up
     using Load = void (ADS_AppLovin_Manager::*)();
 
     services::max::MaxSdk& sdk() const { return *sdk_; }

@@ -21,7 +21,10 @@ public:
 
     void ShowInterstitial();   // interstitial step 2
     void ShowRewardedVideo();  // rewarded step 3
-    void Show_Banner_ADS();    // banner, after AdMob's failed
+    bool HasInterstitialReady();
+    bool HasRewardedReady();
+    bool Online() const;     // the rewarded waterfall ends here when the device is offline
+    void Show_Banner_ADS();  // banner, after AdMob's failed
     void HideBanner_ADS();
     void LoadInterstitial();
     bool IsRewardVideoAvailable();
@@ -36,6 +39,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void Showing();  // tells the orchestrator a full-screen ad goes up
     using IronSourceAdInfo = services::ironsource::IronSourceAdInfo;
     using IronSourceError = services::ironsource::IronSourceError;
     using IronSourcePlacement = services::ironsource::IronSourcePlacement;
@@ -43,7 +47,6 @@ private:
     using IronSourceCredits = services::ironsource::IronSourceCredits;
 
     services::ironsource::IronSource& sdk() const { return *sdk_; }
-    bool Online() const;
     void Subscribe();
     template <typename Event, typename Handler>
     void Add(Event& event, Handler handler) {

@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "game/ads/AdsPolicy.h"
 #include "game/common/SingleInstance.h"
 
 namespace game {
@@ -39,6 +40,20 @@ public:
     void INS_ADS_FAIL_TRACK(int val);  // an interstitial-type slot was not ready
     void RWD_ADS_DONE_TRACK(int val);  // a rewarded slot showed
 
+    // The publisher's safeguards: the engine's AdsPolicy, or every rule off (no file).
+    enum class BannerNetwork { AdMob, AppLovin, IronSource, Orvo };
+    const AdsPolicy& policy() const;
+    void FullScreenShowing();           // an adapter's full-screen ad goes up now (any format)
+    bool AllowsAppOpen();               // false, with one log line, when a rule holds it back
+    bool HoldsStartUpBanner();          // AppLovin MAX's own banner at start, when one banner is the rule
+    void KeepOneBanner(BannerNetwork);  // a network's banner went up: the others are hidden
+    bool KeepsLevelEndInterstitial() const;
+    void ShowLevelEndInterstitial(float delay);  // after delay, when a network has one, within the window
+    bool AnyInterstitialReady();
+    bool AnyRewardedReady();
+    // The level-complete panel's double coins: a rewarded video whose grant pays coins once more.
+    void AskDoubleCoins(int coins);
+
 protected:
     void Awake() override;
     void Start() override;
@@ -47,6 +62,18 @@ private:
     engine::Routine Banner_Show_Delay();
     engine::Routine Close_After(engine::Ref<engine::GameObject> AIO_Ads_Manager::*dialog, float seconds);
     void SetPanelsShown(bool shown);
+    bool HoldsInterstitial();
+    bool Holds(const std::string& what, const std::string& rule);
+    bool WithinFullScreenInterval() const;
+    engine::Routine Level_End_Interstitial(float delay);
+    void PayDoubleCoins();
+
+    static constexpr double kDoubleCoinsClaimSeconds = 180.0;
+    static constexpr int kMostDoubleCoins = 100000;  // a tampered claim pays no more than a level can
+
+    bool firstLaunch_ = false;          // the save had never been through the home screen
+    double lastFullScreenAt_ = -1.0e9;  // wall time the last full-screen ad began (or was announced)
+    double doubleCoinsAskedAt_ = -1.0e9;
 };
 
 }  // namespace game

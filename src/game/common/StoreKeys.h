@@ -55,5 +55,7 @@ inline constexpr const char* kVideoCompleted = "VIDEO_COMPLETED_CHK";
 inline constexpr const char* kEnableTime = "ENABLE_TIME";
 inline constexpr const char* kRewardValue = "REWARD_VALUE";
 inline constexpr const char* kChkHome = "CHK_HOME";
+// Coins a double-coins video will pay when its grant comes (0: no claim).
+inline constexpr const char* kDoubleCoinsOwed = "DoubleCoinsOwed";
 
 }  // namespace game::keys

@@ -161,6 +161,7 @@ engine::Routine PlayArea::Delay_GameOver() {
     SetShown(GameOver_Can, true);
     GameOver_Sound();
     if (auto* admob = ADS_GoogleMobileAdsController::instance) admob->ADMOB_NATIVE_ShowAd();
+    if (HandLevelEndInterstitialOver()) co_return;
     co_await Wait(kAfterPanelDelay);
     if (auto* ads = AIO_Ads_Manager::instance) ads->AIO_Show_INS();
 }
@@ -175,8 +176,17 @@ engine::Routine PlayArea::Delay_LevelComplete() {
     // The event carries the level just completed: the stored number before it advances.
     if (auto* sender = GameAnalytics_INIT_Script::instance) sender->LEVEL_Comp_Count(store().GetInt(keys::kLevelNo));
     AdvanceLevel();
+    if (HandLevelEndInterstitialOver()) co_return;
     co_await Wait(kAfterPanelDelay);
     if (auto* ads = AIO_Ads_Manager::instance) ads->AIO_Show_INS();
+}
+
+bool PlayArea::HandLevelEndInterstitialOver() {
+    auto* ads = AIO_Ads_Manager::instance;
+    // With the publisher's rule the orchestrator keeps the request, so a fast Next does not drop it.
+    if (!ads || !ads->KeepsLevelEndInterstitial()) return false;
+    ads->ShowLevelEndInterstitial(kAfterPanelDelay);
+    return true;
 }
 
 void PlayArea::AdvanceLevel() {

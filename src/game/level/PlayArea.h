@@ -95,6 +95,7 @@ private:
     void HandleBackKey();
     engine::Routine Delay_GameOver();
     engine::Routine Delay_LevelComplete();
+    bool HandLevelEndInterstitialOver();  // true when the orchestrator keeps the result's interstitial
     void GET_Envi();
 
     int LVL_NO = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Log.h"
 #include "engine/Window.h"
 #include "engine/render/GeometryBatch.h"
 #include "engine/render/TextCache.h"
@@ -182,8 +183,15 @@ void AdOverlay::EndOfFrame() {
     fullScreenSeen_ = s && s->fullScreenUp();
     placementsSeen_.clear();
     if (!s) return;
-    for (const auto& p : s->placements())
+    int banners = 0;
+    for (const auto& p : s->placements()) {
         if (p.visible) placementsSeen_.push_back(p.id);
+        banners += p.visible && p.format == ads::AdFormat::Banner;
+    }
+    // A log can be checked for banners standing side by side.
+    if (banners != bannersSeen_)
+        engine::Log::Info("Ad overlay: " + std::to_string(banners) + " banner(s) on the screen");
+    bannersSeen_ = banners;
 }
 
 void AdOverlay::PlatformEvents() {

@@ -39,6 +39,7 @@ private:
     // on one that the same touch's button has just put up.
     bool fullScreenSeen_ = false;
     std::vector<int> placementsSeen_;
+    int bannersSeen_ = 0;
 };
 
 }  // namespace services

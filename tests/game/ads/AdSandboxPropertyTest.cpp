@@ -273,7 +273,9 @@ void RunRandomSchedules(const AdsPolicy* policy) {
     engine::Log::SetQuiet(false);
 }
 
-TEST(AdSandboxProperty, RandomSchedulesKeepTheInvariantsAndPayOneRewardPerGrantingEvent) { RunRandomSchedules(nullptr); }
+TEST(AdSandboxProperty, RandomSchedulesKeepTheInvariantsAndPayOneRewardPerGrantingEvent) {
+    RunRandomSchedules(nullptr);
+}
 
 // The same schedules under the recommended publisher policy keep every invariant, and one banner.
 TEST(AdSandboxProperty, TheRecommendedPolicyKeepsTheInvariantsAndOneBanner) {

@@ -119,9 +119,9 @@ protected:
 TEST_F(AdsPolicyTest, EachInterstitialRuleHoldsWithOneLineUntilItIsMet) {
     const struct {
         const char* policy;
-        int level;        // stored level number
-        double waitFirst; // seconds before the first request
-        const char* rule; // held by this rule at the first request; shown at the second
+        int level;         // stored level number
+        double waitFirst;  // seconds before the first request
+        const char* rule;  // held by this rule at the first request; shown at the second
         int levelThen;
         double waitThen;
     } cases[] = {

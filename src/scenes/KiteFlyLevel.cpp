@@ -271,6 +271,12 @@ void AddLevelCompletePanel(engine::Scene& scene, engine::GameObject& canvas, gam
                                        {{0.5f, 0.0f}, {40.0f, 440.0f}, {620.0f, 90.0f}}, 54.0f, ui::kGold);
     WideButton(scene, &box, "LevelUP_Home", "HOME", kLeftChoice, [&area] { area.BT_HOME(); });
     WideButton(scene, &box, "LevelUP_Next", "NEXT", kRightChoice, [&area] { area.BT_Next(); });
+    // Above the panel, clear of the native overlay on its left; shown only when a video is ready.
+    engine::Button& twice =
+        WideButton(scene, &box, "LevelUP_Double_Coins", "2X COINS (VIDEO)",
+                   {{0.5f, 0.0f}, {0.0f, -80.0f}, {460.0f, 110.0f}}, [&area] { area.BT_Double_Coins(); });
+    twice.gameObject().SetActive(false);
+    area.Double_Coins_BT = &twice.gameObject();
     area.LevelUP_Can = &layer;
 }
 

@@ -169,8 +169,10 @@ engine::Routine PlayArea::Delay_GameOver() {
 engine::Routine PlayArea::Delay_LevelComplete() {
     co_await Wait(kPanelDelay);
     GET_Envi();
-    ShowEarned(LVL_EarnCoin_TXT, PayForCutKites(kWinPayMin, kWinPayMax));
+    const int earned = PayForCutKites(kWinPayMin, kWinPayMax);
+    ShowEarned(LVL_EarnCoin_TXT, earned);
     SetShown(LevelUP_Can, true);
+    OfferDoubleCoins(earned);
     LVL_UP_Sound();
     if (auto* admob = ADS_GoogleMobileAdsController::instance) admob->ADMOB_NATIVE_ShowAd();
     // The event carries the level just completed: the stored number before it advances.
@@ -179,6 +181,20 @@ engine::Routine PlayArea::Delay_LevelComplete() {
     if (HandLevelEndInterstitialOver()) co_return;
     co_await Wait(kAfterPanelDelay);
     if (auto* ads = AIO_Ads_Manager::instance) ads->AIO_Show_INS();
+}
+
+void PlayArea::OfferDoubleCoins(int earned) {
+    auto* ads = AIO_Ads_Manager::instance;
+    earnedThisLevel_ = earned;
+    // Never offered without a video to watch: a button that does nothing would be a broken promise.
+    SetShown(Double_Coins_BT, ads && ads->policy().doubleCoinsButton && earned > 0 && ads->AnyRewardedReady());
+}
+
+void PlayArea::BT_Double_Coins() {
+    // Once per level: the button goes as it is pressed.
+    if (!Shown(Double_Coins_BT)) return;
+    SetShown(Double_Coins_BT, false);
+    if (auto* ads = AIO_Ads_Manager::instance) ads->AskDoubleCoins(earnedThisLevel_);
 }
 
 bool PlayArea::HandLevelEndInterstitialOver() {

@@ -40,6 +40,7 @@ public:
     engine::Ref<engine::GameObject> Pause_Can;
     engine::Ref<engine::GameObject> GameOver_Can;
     engine::Ref<engine::GameObject> LevelUP_Can;
+    engine::Ref<engine::GameObject> Double_Coins_BT;  // the publisher's rewarded double coins (off by default)
     engine::Ref<engine::GameObject> Rate_Dialog;
     engine::Ref<engine::Image> Target_FillBar;
     engine::Ref<engine::Text> Current_Level_TXT;
@@ -60,6 +61,7 @@ public:
     void BT_Resume();
     void BT_Restart();
     void BT_Next();
+    void BT_Double_Coins();  // asks for a rewarded video that pays the level's coins once more
     void BT_HOME();
     void Check_Rate_Dialog();
     void Sound_Volume();  // the volume slider moved
@@ -77,6 +79,8 @@ protected:
     void Update() override;
 
 private:
+    void OfferDoubleCoins(int earned);
+    int earnedThisLevel_ = 0;
     engine::ProgressStore& store() const;
     void ApplySky();
     void PlayBackgroundTrack();

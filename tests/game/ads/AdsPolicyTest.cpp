@@ -239,5 +239,31 @@ TEST_F(AdsPolicyTest, TheLevelEndInterstitialOutlivesTheSceneAndWaitsForAReadyNe
     EXPECT_EQ(Shown(AdFormat::Interstitial), 1);
 }
 
+// The double-coins video: offered only with a rewarded ad ready; its grant pays the claim once, also
+// when the scene it was asked in has gone.
+TEST_F(AdsPolicyTest, DoubleCoinsPayTheClaimOnceOnTheGrant) {
+    Played();
+    Start(R"({"double_coins_button": true})", "empty");
+    Run(8);
+    EXPECT_FALSE(aio().AnyRewardedReady());
+    std::string error;
+    ads->sandbox().SetPlan(*services::ads::AdPlan::FromArgument("ready", &error));
+    aio().AIO_Show_RWD();  // asks the networks to load
+    Run(1);
+    ASSERT_TRUE(aio().AnyRewardedReady());
+    store->SetInt(keys::kTotalCoins, 1000);
+    aio().AskDoubleCoins(150);
+    engine->LoadScene("Other");
+    for (int i = 0; i < 60 * 20 && !(ads->sandbox().fullScreenUp() && ads->sandbox().fullScreenSecondsLeft() <= 0.0);
+         ++i)
+        frames->Frames(1);
+    ASSERT_TRUE(ads->sandbox().Close());
+    Run(1);
+    EXPECT_EQ(store->GetInt(keys::kTotalCoins), 1150);
+    EXPECT_EQ(store->GetInt(keys::kDoubleCoinsOwed), 0);
+    aio().AIO_RWD_VIDEO_SUCCESS();  // a later grant of another video pays no double coins
+    EXPECT_EQ(store->GetInt(keys::kTotalCoins), 1150);
+}
+
 }  // namespace
 }  // namespace game

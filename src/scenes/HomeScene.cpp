@@ -64,6 +64,9 @@ std::vector<std::string> KiteNames(int kites) {
 
 namespace {
 
+// The row of mode buttons stands on the banners' strip, clear of every banner (110 high, centred here).
+constexpr float kRowAboveBanners = kAboveBanners + 12.0f + 55.0f;
+
 std::string KitePicture(int kite) {
     char name[32];
     std::snprintf(name, sizeof name, "kites/kite_%02d.png", kite);
@@ -172,14 +175,14 @@ void AddHomePanel(Scene& scene, HomeParts& parts) {
     home->CutKite_Score_TXT = &AddText(scene, "Cut_Score", &stats.gameObject(),
                                        {{1.0f, 1.0f}, {-24.0f, -22.0f}, {100.0f, 56.0f}}, "0", 44.0f);
 
-    AddButton(scene, "Play_Button", &panel, {{0.5f, 1.0f}, {0.0f, -250.0f}, {460.0f, 150.0f}}, "ui/button.png", kGreen,
+    AddButton(scene, "Play_Button", &panel, {{0.5f, 1.0f}, {0.0f, -340.0f}, {460.0f, 150.0f}}, "ui/button.png", kGreen,
               "PLAY", "ui/icon_play.png", On(home, [](game::HomeScreen& h) { h.BT_PlayClick(); }));
-    AddButton(scene, "Mode1_Button", &panel, {{0.5f, 1.0f}, {-360.0f, -80.0f}, {340.0f, 110.0f}}, "ui/button.png",
-              kTeal, "CLASSIC", "", On(home, [](game::HomeScreen& h) { h.Mode1(); }));
-    AddButton(scene, "Mode2_Button", &panel, {{0.5f, 1.0f}, {360.0f, -80.0f}, {340.0f, 110.0f}}, "ui/button.png",
-              kMagenta, "FESTIVAL", "", On(home, [](game::HomeScreen& h) { h.Mode2(); }));
-    AddButton(scene, "Garage_Button", &panel, {{0.5f, 1.0f}, {0.0f, -80.0f}, {300.0f, 110.0f}}, "ui/button.png",
-              kSaffron, "KITES", "",
+    AddButton(scene, "Mode1_Button", &panel, {{0.5f, 1.0f}, {-360.0f, -kRowAboveBanners}, {340.0f, 110.0f}},
+              "ui/button.png", kTeal, "CLASSIC", "", On(home, [](game::HomeScreen& h) { h.Mode1(); }));
+    AddButton(scene, "Mode2_Button", &panel, {{0.5f, 1.0f}, {360.0f, -kRowAboveBanners}, {340.0f, 110.0f}},
+              "ui/button.png", kMagenta, "FESTIVAL", "", On(home, [](game::HomeScreen& h) { h.Mode2(); }));
+    AddButton(scene, "Garage_Button", &panel, {{0.5f, 1.0f}, {0.0f, -kRowAboveBanners}, {300.0f, 110.0f}},
+              "ui/button.png", kSaffron, "KITES", "",
               Both(On(home, [](game::HomeScreen& h) { h.HomeScreen_To_KiteSELECT_Click(); }),
                    Both(Show(parts.garage, true), Show(&panel, false))));
 }
@@ -248,16 +251,17 @@ void AddGarage(Scene& scene, HomeParts& parts) {
 
     // The buy control carries the price; the select control replaces it for owned kites.
     engine::Button& buy =
-        AddButton(scene, "Kite_Buy_Button", &garage, {{0.5f, 1.0f}, {0.0f, -90.0f}, {420.0f, 130.0f}}, "ui/button.png",
-                  kSaffron, "", "", On(home, [](game::HomeScreen& h) { h.Kite_Buy_Button(); }));
+        AddButton(scene, "Kite_Buy_Button", &garage, {{0.5f, 1.0f}, {0.0f, -(kAboveBanners + 77.0f)}, {420.0f, 130.0f}},
+                  "ui/button.png", kSaffron, "", "", On(home, [](game::HomeScreen& h) { h.Kite_Buy_Button(); }));
     home->Kite_Buy_Obj = &buy.gameObject();
     AddImage(scene, "Kite_Price_Coin", &buy.gameObject(), {{0.0f, 0.5f}, {40.0f, 0.0f}, {84.0f, 84.0f}}, "ui/coin.png");
     home->Kite_Buy_Price_TXT =
         &AddText(scene, "Kite_Price", &buy.gameObject(), {{0.5f, 0.5f}, {40.0f, 0.0f}, {300.0f, 120.0f}}, "0", 56.0f);
-    home->Main_NEXT_BT = &AddButton(scene, "Kite_Select_Button", &garage,
-                                    {{0.5f, 1.0f}, {0.0f, -90.0f}, {420.0f, 130.0f}}, "ui/button.png", kGreen, "SELECT",
-                                    "", On(home, [](game::HomeScreen& h) { h.Kite_SELECT_And_Next(); }))
-                              .gameObject();
+    home->Main_NEXT_BT =
+        &AddButton(scene, "Kite_Select_Button", &garage,
+                   {{0.5f, 1.0f}, {0.0f, -(kAboveBanners + 77.0f)}, {420.0f, 130.0f}}, "ui/button.png", kGreen,
+                   "SELECT", "", On(home, [](game::HomeScreen& h) { h.Kite_SELECT_And_Next(); }))
+             .gameObject();
 
     engine::Image& selected =
         AddImage(scene, "Selected_Frame", &garage, {{1.0f, 1.0f}, {-60.0f, -60.0f}, {260.0f, 300.0f}}, "ui/panel.png");
@@ -515,7 +519,7 @@ void BuildHome(Scene& scene) {
     AddSideButtons(scene, parts, &settings, &bonusPanel);
     // Just above the play button, in the open sky, where it covers nothing the player may want to press.
     engine::Text& notice = AddText(scene, "Share_Notice", parts.canvas,
-                                   {{0.5f, 1.0f}, {0.0f, -440.0f}, {1000.0f, 70.0f}}, "", 44.0f, ui::kGold);
+                                   {{0.5f, 1.0f}, {0.0f, -520.0f}, {1000.0f, 70.0f}}, "", 44.0f, ui::kGold);
     notice.gameObject().SetActive(false);
     parts.links->Share_Notice = &notice.gameObject();
     parts.links->Share_Notice_TXT = &notice;

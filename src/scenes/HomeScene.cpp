@@ -20,12 +20,14 @@
 #include "game/frontend/HomeScreen.h"
 #include "game/frontend/Key_Shortcuts.h"
 #include "game/frontend/Kite_Tether.h"
+#include "game/frontend/PrivacyChoice.h"
 #include "game/frontend/Prize_Celebration.h"
 #include "game/frontend/ShareApp_Rate_MoreGame.h"
 #include "game/frontend/Welcome_Bonus_FREE.h"
 #include "scenes/AdObjects.h"
 #include "scenes/AnalyticsSender.h"
 #include "scenes/HomeWidgets.h"
+#include "scenes/PrivacySettings.h"
 #include "scenes/SoundPlayer.h"
 #include "scenes/UiKit.h"
 
@@ -145,6 +147,7 @@ struct HomeParts {
     game::Welcome_Bonus_FREE* bonus = nullptr;
     game::FortuneWheelManager* wheel = nullptr;
     game::ShareApp_Rate_MoreGame* links = nullptr;
+    game::PrivacyChoice* privacy = nullptr;
     game::AD_Function_Call* adCalls = nullptr;
     GameObject* canvas = nullptr;
     GameObject* homePanel = nullptr;
@@ -315,9 +318,43 @@ GameObject& AddSettings(Scene& scene, HomeParts& parts) {
     home->Vibrate_Off = &AddText(scene, "Vibrate_Off", &vibrate.gameObject(),
                                  {{1.0f, 0.5f}, {-20.0f, 0.0f}, {180.0f, 100.0f}}, "OFF", 48.0f, ui::kOffGrey)
                              .gameObject();
+    AddButton(scene, "Settings_Privacy_Button", body, {{1.0f, 0.5f}, {-60.0f, 90.0f}, {300.0f, 110.0f}},
+              "ui/button.png", kTeal, "PRIVACY", "", On(parts.privacy, [](game::PrivacyChoice& p) { p.BT_Open(); }));
     AddButton(scene, "Settings_Close_Button", body, {{0.5f, 1.0f}, {0.0f, -40.0f}, {280.0f, 100.0f}}, "ui/button.png",
               kGreen, "DONE", "", Show(&dialog, false));
     return dialog;
+}
+
+// A yes/no line of the privacy card: its caption on the left, a toggle showing ON or OFF on the right.
+void AddPrivacyToggle(Scene& scene, GameObject* body, const std::string& name, const std::string& caption, float y,
+                      std::function<void()> onClick, engine::Ref<GameObject>& on, engine::Ref<GameObject>& off) {
+    AddText(scene, name + "_Caption", body, {{0.0f, 0.5f}, {60.0f, y}, {520.0f, 90.0f}}, caption, 40.0f);
+    engine::Button& toggle = AddButton(scene, name + "_Button", body, {{1.0f, 0.5f}, {-60.0f, y}, {220.0f, 100.0f}},
+                                       "ui/button.png", kSaffron, "", "", std::move(onClick));
+    on = &AddText(scene, name + "_On", &toggle.gameObject(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 100.0f}}, "YES",
+                  48.0f, ui::kOnGreen)
+              .gameObject();
+    off = &AddText(scene, name + "_Off", &toggle.gameObject(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 100.0f}}, "NO",
+                   48.0f, ui::kOffGrey)
+               .gameObject();
+}
+
+void AddPrivacyCard(Scene& scene, HomeParts& parts) {
+    game::PrivacyChoice* privacy = parts.privacy;
+    privacy->Ask_On_First_Run = AskConsentOnFirstRun();
+    privacy->Policy_URL = PrivacyPolicyUrl();
+    GameObject* body = nullptr;
+    GameObject& dialog = AddDialog(scene, "Privacy_Dialog", parts.canvas, {900.0f, 620.0f}, "PRIVACY", &body);
+    privacy->Card = &dialog;
+    AddPrivacyToggle(scene, body, "Privacy_Ads", "Personalised ads", -110.0f,
+                     On(privacy, [](game::PrivacyChoice& p) { p.BT_Toggle_Ads(); }), privacy->Ads_ON, privacy->Ads_OFF);
+    AddPrivacyToggle(scene, body, "Privacy_Analytics", "Analytics", 10.0f,
+                     On(privacy, [](game::PrivacyChoice& p) { p.BT_Toggle_Analytics(); }), privacy->Analytics_ON,
+                     privacy->Analytics_OFF);
+    AddButton(scene, "Privacy_Policy_Button", body, {{0.0f, 1.0f}, {60.0f, -40.0f}, {360.0f, 100.0f}}, "ui/button.png",
+              kTeal, "POLICY", "", On(privacy, [](game::PrivacyChoice& p) { p.BT_Privacy_Policy(); }));
+    AddButton(scene, "Privacy_Done_Button", body, {{1.0f, 1.0f}, {-60.0f, -40.0f}, {280.0f, 100.0f}}, "ui/button.png",
+              kGreen, "DONE", "", On(privacy, [](game::PrivacyChoice& p) { p.BT_Done(); }));
 }
 
 // A message with one or two answers.
@@ -497,6 +534,7 @@ void BuildHome(Scene& scene) {
     parts.wheel = controllers.AddComponent<game::FortuneWheelManager>();
     parts.links = controllers.AddComponent<game::ShareApp_Rate_MoreGame>();
     parts.adCalls = controllers.AddComponent<game::AD_Function_Call>();
+    parts.privacy = controllers.AddComponent<game::PrivacyChoice>();
     parts.home->ClickSound = audio.Clip("sound/click.wav");
     parts.home->Buy_Sound = audio.Clip("sound/buy.wav");
     for (int k = 1; k <= kKiteCount; ++k) parts.home->All_Kite.push_back(KitePicture(k));
@@ -515,6 +553,7 @@ void BuildHome(Scene& scene) {
     AddWheel(scene, parts);
     AddBuyDialog(scene, parts);
     GameObject& settings = AddSettings(scene, parts);
+    AddPrivacyCard(scene, parts);
     GameObject& bonusPanel = AddDailyBonus(scene, parts);
     AddSideButtons(scene, parts, &settings, &bonusPanel);
     // Just above the play button, in the open sky, where it covers nothing the player may want to press.

@@ -8,6 +8,7 @@
 #include "game/ads/AD_IronSourceAds_Manager.h"
 #include "game/ads/AD_OrvoAds_Manager.h"
 #include "game/ads/AIO_Ads_Manager.h"
+#include "game/common/Consent.h"
 
 namespace game {
 
@@ -39,9 +40,12 @@ void ADS_AppLovin_Manager::Awake() {
     }
 }
 
+void ADS_AppLovin_Manager::ApplyConsent() { sdk().SetHasUserConsent(PersonalisedAdsAllowed(engine())); }
+
 void ADS_AppLovin_Manager::Start() {
     subscriptions_.push_back(sdk().OnSdkInitializedEvent.Subscribe([this](auto) { OnSdkInitialized(); }));
     sdk().SetSdkKey(MaxSdkKey);
+    ApplyConsent();
     sdk().InitializeSdk();
     // Asked before the banner exists; the network decides what an early show means.
     if (auto* aio = AIO_Ads_Manager::instance; !aio || !aio->HoldsStartUpBanner()) AppLovin_Banner_Show();

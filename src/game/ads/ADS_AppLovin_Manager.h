@@ -18,6 +18,8 @@ public:
     static constexpr float kShowDelay = 1.1f;   // ad-coming dialog, then the show
     static constexpr int kMaxBackoffPower = 6;  // 64 s
 
+    void ApplyConsent();  // tells the network the player's stored choice about personalised ads
+
     // Set in the scene; they stand nowhere in the code.
     std::string MaxSdkKey;
     std::string RewardedInterstitialAdUnitId;

@@ -9,6 +9,7 @@
 #include "game/ads/AD_IronSourceAds_Manager.h"
 #include "game/ads/AIO_Ads_Manager.h"
 #include "game/ads/AdEvent.h"
+#include "game/common/Consent.h"
 
 namespace game {
 
@@ -150,13 +151,17 @@ void ADS_GoogleMobileAdsController::Awake() {
     if (!Claim(true)) gameObject().SetActive(false);
 }
 
+void ADS_GoogleMobileAdsController::ApplyConsent() {
+    if (MobileAds* ads = network()) ads->SetRequestConfiguration({TestDeviceIds, !PersonalisedAdsAllowed(engine())});
+}
+
 void ADS_GoogleMobileAdsController::Start() {
     MobileAds* ads = network();
     if (ads != nullptr) {
         ads->SetiOSAppPauseOnBackground(true);
         ads->SetRaiseAdEventsOnMainThread(true);
-        ads->SetRequestConfiguration({TestDeviceIds});
     }
+    ApplyConsent();
     Initialize();
     if (ads == nullptr) return;
     Handle self(this);

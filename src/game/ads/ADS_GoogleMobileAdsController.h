@@ -21,6 +21,8 @@ public:
     static constexpr float kPleaseWaitAt = 0.5f;
     static constexpr int64_t kAppOpenTimeoutSeconds = 4 * 3600;  // TIMEOUT
     static constexpr int kNativeWidth = 768;                     // network units
+
+    void ApplyConsent();  // tells the network the player's stored choice about personalised ads
     static constexpr int kNativeHeight = 750;
 
     // Unit ids (scene data; the defaults are the network's public test units).

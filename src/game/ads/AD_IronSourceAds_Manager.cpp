@@ -6,6 +6,7 @@
 #include "game/ads/AD_OrvoAds_Manager.h"
 #include "game/ads/AIO_Ads_Manager.h"
 #include "game/ads/Internet.h"
+#include "game/common/Consent.h"
 
 namespace game {
 
@@ -48,8 +49,11 @@ void AD_IronSourceAds_Manager::OnEnable() {
     Subscribe();
 }
 
+void AD_IronSourceAds_Manager::ApplyConsent() { sdk().setConsent(PersonalisedAdsAllowed(engine())); }
+
 void AD_IronSourceAds_Manager::Start() {
     sdk().validateIntegration();
+    ApplyConsent();
     sdk().init(appKey);
     LoadInterstitial();
     StartRoutine(Interstitial_Check());

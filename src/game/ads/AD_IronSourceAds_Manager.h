@@ -17,6 +17,8 @@ public:
     static constexpr float kShowDelay = 1.1f;
     static constexpr float kInterstitialCheckSeconds = 10.0f;
 
+    void ApplyConsent();  // tells the network the player's stored choice about personalised ads
+
     std::string appKey;  // set in the scene
 
     void ShowInterstitial();   // interstitial step 2

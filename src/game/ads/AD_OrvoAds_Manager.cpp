@@ -7,6 +7,7 @@
 #include "game/ads/AIO_Ads_Manager.h"
 #include "game/ads/Internet.h"
 #include "game/analytics/GameAnalytics_INIT_Script.h"
+#include "game/common/Consent.h"
 
 namespace game {
 
@@ -35,7 +36,10 @@ void AD_OrvoAds_Manager::OnDestroy() {
     SingleInstance::OnDestroy();
 }
 
+void AD_OrvoAds_Manager::ApplyConsent() { sdk().SetGdprConsent(PersonalisedAdsAllowed(engine())); }
+
 void AD_OrvoAds_Manager::InitializeAds() {
+    ApplyConsent();
     sdk().Initialize(OrvoAds_gameId, _testMode, this);
     LoadBoth();
 }

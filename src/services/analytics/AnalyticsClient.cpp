@@ -128,6 +128,13 @@ void AnalyticsClient::AddProgressionEvent(ProgressionStatus status, std::string_
     Add(ProgressionEvent(status, progression));
 }
 
+void AnalyticsClient::SetCollectionAllowed(bool allowed) {
+    if (allowed != collectionAllowed_)
+        engine::Log::Info(allowed ? "Analytics: the player allows analytics"
+                                  : "Analytics: the player declined analytics; nothing is kept or sent");
+    collectionAllowed_ = allowed;
+}
+
 void AnalyticsClient::Add(json event) {
     // An event before the service started still belongs to a session.
     if (!sessionOpen_ && !stopping_) StartSession();
@@ -137,6 +144,7 @@ void AnalyticsClient::Add(json event) {
 }
 
 void AnalyticsClient::Keep(const json& event, int64_t clientTs) {
+    if (!collectionAllowed_) return;
     if (sending()) {
         queue_->Add(clientTs, Dump(event));
         return;

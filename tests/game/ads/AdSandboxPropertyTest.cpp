@@ -249,7 +249,9 @@ void RunRandomSchedules(const AdsPolicy* policy) {
             });
             ASSERT_FALSE(testing::Test::HasFatalFailure()) << "seed " << seed;
             EXPECT_LE(PersistentObjects(*run.engine, "ADMOB_ADS"), 1) << "seed " << seed;
-            if (policy && policy->oneBanner) ASSERT_LE(VisibleBanners(run), 1) << "seed " << seed << " frame " << frame;
+            if (policy && policy->oneBanner) {
+                ASSERT_LE(VisibleBanners(run), 1) << "seed " << seed << " frame " << frame;
+            }
         }
         // Let every show under way end: the player closes each ad once its countdown is over.
         run.reach.SetOffline(false);

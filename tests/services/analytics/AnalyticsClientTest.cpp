@@ -109,6 +109,14 @@ protected:
         o.clock = [this] { return now.load(); };
         return o;
     }
+    // No keys: events go to the local log only.
+    AnalyticsClient::Options Keyless() {
+        AnalyticsClient::Options o = Options("");
+        o.settings.gameKey.clear();
+        o.settings.secretKey.clear();
+        o.logPath = dir.File("analytics-events.jsonl");
+        return o;
+    }
     std::unique_ptr<AnalyticsClient> Start(const std::string& url) {
         auto client = std::make_unique<AnalyticsClient>(Options(url));
         client->Initialize();
@@ -497,10 +505,7 @@ TEST_F(AnalyticsClientTest, AddsThatReturnedSurviveAKilledProcess) {
 }
 
 TEST_F(AnalyticsClientTest, WithoutKeysEventsGoToAReadableLocalLogAndNothingIsQueued) {
-    AnalyticsClient::Options o = Options("");
-    o.settings.gameKey.clear();
-    o.settings.secretKey.clear();
-    o.logPath = dir.File("analytics-events.jsonl");
+    AnalyticsClient::Options o = Keyless();
     {
         AnalyticsClient client(o);
         client.Initialize();
@@ -513,6 +518,35 @@ TEST_F(AnalyticsClientTest, WithoutKeysEventsGoToAReadableLocalLogAndNothingIsQu
     EXPECT_EQ(Categories(lines), (std::vector<std::string>{"user", "progression", "session_end"}));
     EXPECT_EQ(lines[1]["event_id"], "Complete:LEVEL_4");
     EXPECT_EQ(lines[1]["client_ts"], kStart);
+}
+
+// A player who declines analytics gets nothing kept: no queue entry, no local line, no session event;
+// allowing it again keeps what comes after.
+TEST_F(AnalyticsClientTest, DeclinedAnalyticsKeepsNothingUntilAllowedAgain) {
+    AnalyticsClient::Options keyless = Keyless();
+    {
+        AnalyticsClient client(keyless);
+        client.SetCollectionAllowed(false);
+        client.Initialize();
+        client.AddProgressionEvent(ProgressionStatus::Complete, "LEVEL_4");
+        client.AddAdEvent(AdAction::Show, AdType::Banner, "AAA_INS_ADS_CALL", "AAA_INS_ADS_CALL");
+        client.SetCollectionAllowed(true);
+        client.AddProgressionEvent(ProgressionStatus::Complete, "LEVEL_5");
+    }
+    std::ifstream in(keyless.logPath);
+    std::vector<json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+    EXPECT_EQ(Categories(lines), (std::vector<std::string>{"progression", "session_end"}));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0]["event_id"], "Complete:LEVEL_5");
+
+    // With keys, nothing reaches the queue while declined (the collector is never up).
+    AnalyticsClient::Options keyed = Options("http://127.0.0.1:" + std::to_string(TestCollector::FreePort()));
+    AnalyticsClient client(keyed);
+    client.SetCollectionAllowed(false);
+    client.Initialize();
+    client.AddProgressionEvent(ProgressionStatus::Complete, "LEVEL_4");
+    EXPECT_EQ(client.queued(), 0u);
 }
 
 }  // namespace

@@ -159,6 +159,15 @@ void AdSandbox::ClickPlacement(int id) {
     });
 }
 
+void AdSandbox::SetPersonalised(std::string_view network, bool personalised) {
+    std::erase(nonPersonalised_, std::string(network));
+    if (!personalised) nonPersonalised_.emplace_back(network);
+}
+
+bool AdSandbox::personalised(std::string_view network) const {
+    return std::ranges::find(nonPersonalised_, network) == nonPersonalised_.end();
+}
+
 engine::Rect AdSandbox::PlacementRect(const Placement& p, glm::vec2 canvas) {
     float x = 0.0f;
     float y = 0.0f;

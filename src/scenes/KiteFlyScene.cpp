@@ -34,6 +34,7 @@
 #include "game/flight/Texture_Change.h"
 #include "game/frontend/Scale_Animation.h"
 #include "game/level/PlayArea.h"
+#include "scenes/AdObjects.h"
 #include "scenes/KiteFlyLevel.h"
 #include "scenes/UiKit.h"
 
@@ -279,7 +280,8 @@ void AddJoystick(engine::Scene& scene, KiteFlyObjects& out) {
     engine::GameObject& stick = scene.CreateObject("Joystick", out.hud);
     auto* joystick = stick.AddComponent<engine::Joystick>();
     joystick->anchor = {0.0f, 1.0f};
-    joystick->position = {230.0f, -230.0f};
+    // Clear of the bottom-left banner.
+    joystick->position = {230.0f, -(kAboveBanners + 12.0f + 160.0f)};
     joystick->size = {320.0f, 320.0f};
     ui::Picture(scene, &stick, "Joystick_Base", "ui/joystick_base.png", {{0.5f, 0.5f}, {0.0f, 0.0f}, {320.0f, 320.0f}});
     engine::Image& arrow = ui::Picture(scene, &stick, "Joystick_Arrow", "ui/joystick_arrow.png",
@@ -319,6 +321,8 @@ void AddDuelMarks(engine::Scene& scene, KiteFlyObjects& out, game::Detect_Patch&
 // The duel: the patch button under the right thumb, left of the slider's foot; its bar above it,
 // a clear thumb's width from the slider so neither is mistaken for the other; the hint beside it.
 constexpr float kPatchX = -400.0f;
+// Its foot stays clear of the banners at the screen's bottom even at the pulse's largest.
+constexpr float kPatchY = -250.0f;
 void AddDuel(engine::Scene& scene, KiteFlyObjects& out) {
     auto* detect = out.playerAnchor->AddComponent<game::Detect_Patch>();
     engine::Audio& audio = scene.engine().module<engine::Audio>();
@@ -329,7 +333,7 @@ void AddDuel(engine::Scene& scene, KiteFlyObjects& out) {
     detect->PlayerCut_Audio = audio.Clip("sound/player_cut.wav");
 
     engine::Button& button = ui::PressButton(scene, out.hud, "Patch_BT", "ui/patch_button.png",
-                                             {{1.0f, 1.0f}, {kPatchX, -170.0f}, {230.0f, 230.0f}}, nullptr);
+                                             {{1.0f, 1.0f}, {kPatchX, kPatchY}, {230.0f, 230.0f}}, nullptr);
     engine::Text& caption = ui::Caption(button, "PATCH", 48.0f);
     auto* tap = button.gameObject().AddComponent<engine::AudioSource>();
     tap->clip = audio.Clip("sound/tap.wav");
@@ -343,16 +347,16 @@ void AddDuel(engine::Scene& scene, KiteFlyObjects& out) {
     detect->Patch_BT = pulse;
 
     ui::Picture(scene, out.hud, "Patch_Bar_Frame", "ui/bar_frame.png",
-                {{1.0f, 1.0f}, {kPatchX, -320.0f}, {250.0f, 44.0f}});
+                {{1.0f, 1.0f}, {kPatchX, kPatchY - 150.0f}, {250.0f, 44.0f}});
     engine::Image& fill = ui::Picture(scene, out.hud, "Patch_FillBar", "ui/bar_fill.png",
-                                      {{1.0f, 1.0f}, {kPatchX, -320.0f}, {232.0f, 28.0f}});
+                                      {{1.0f, 1.0f}, {kPatchX, kPatchY - 150.0f}, {232.0f, 28.0f}});
     fill.fill = engine::Image::Fill::Horizontal;
     fill.fillAmount = 0.0f;
     detect->Patch_FillBar = &fill;
     AddDuelMarks(scene, out, *detect, button, caption, fill);
 
     engine::Image& hint = ui::Picture(scene, out.hud, "Tap_tap_Hint", "ui/tap_hint.png",
-                                      {{1.0f, 1.0f}, {kPatchX - 230.0f, -200.0f}, {200.0f, 200.0f}});
+                                      {{1.0f, 1.0f}, {kPatchX - 230.0f, kPatchY - 30.0f}, {200.0f, 200.0f}});
     ui::Label(scene, &hint.gameObject(), "Tap_tap_Hint_Text", "TAP TAP!",
               {{0.5f, 1.0f}, {0.0f, 30.0f}, {260.0f, 60.0f}}, 44.0f, ui::kGold);
     hint.gameObject().SetActive(false);

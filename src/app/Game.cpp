@@ -21,6 +21,7 @@
 #include "platform/desktop/StorePath.h"
 #include "playtest/Report.h"
 #include "sandbox/AdOverlay.h"
+#include "scenes/AdNetworkSettings.h"
 #include "scenes/Scenes.h"
 
 namespace app {
@@ -58,6 +59,8 @@ Game::Game(const Options& options) : options_(options) {
     device_.ProvideTo(*engine_);
     ads_ = std::make_unique<services::ads::SandboxAds>(*engine_, *plan, device_.reachability(), seed);
     ads_->ProvideTo(*engine_);
+    // No policy file: no policy service, and the ads behave as designed.
+    if (options_.adsPolicy) engine_->Provide<game::AdsPolicy>(&*options_.adsPolicy);
     // The queue and event log sit beside a save file; a save in memory keeps them in memory too.
     analytics_.ProvideTo(*engine_, store_->persistent() ? store_->path() : std::string(),
                          !options_.autopilot && !harness_.replay(), !harness_.replay() && options_.record.empty());
@@ -118,6 +121,7 @@ bool Game::CheckOutputs(const std::string& savePath) {
     const auto& presets = services::ads::AdPlan::kPresets;
     if (std::find(presets.begin(), presets.end(), options_.ads) == presets.end()) kept.Add(options_.ads, "the ad plan");
     if (!options_.replay.empty()) kept.Add(options_.replay, "the replayed session");
+    if (!options_.adsPolicyFile.empty()) kept.Add(options_.adsPolicyFile, "the ads policy");
     std::vector<std::pair<const char*, std::string>> outputs;
     if (!options_.record.empty()) outputs.emplace_back("--record", options_.record);
     if (!options_.screenshot.empty()) outputs.emplace_back("--screenshot", options_.screenshot);
@@ -171,6 +175,8 @@ int Game::Run() {
     // Headless runs have no drawing, but the ad overlay still takes the back key and touches.
     engine_->module<services::AdOverlay>();
     if (!harness_.Begin()) return 2;
+    if (const std::string warning = scenes::TestAdSettingsWarning(); !warning.empty())
+        engine::Log::Info("Warning: " + warning);
     engine_->LoadScene(options_.scene.empty() ? scenes::kFirstScene : options_.scene);
     // The load happens at the end of a frame: step one empty frame so the scene is live. Nothing
     // of that frame is shown, so it is not drawn either.

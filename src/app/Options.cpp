@@ -96,6 +96,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(&options.store)) return std::nullopt;
         } else if (arg == "--ads") {
             if (!value(&options.ads)) return std::nullopt;
+        } else if (arg == "--ads-policy") {
+            if (!value(&options.adsPolicyFile)) return std::nullopt;
+            options.adsPolicy = game::AdsPolicy::FromFile(options.adsPolicyFile, error);
+            if (!options.adsPolicy) return std::nullopt;
         } else if (arg == "--offline") {
             options.offline = true;
         } else if (arg == "--autopilot" || arg.starts_with("--autopilot=")) {
@@ -144,6 +148,7 @@ std::string UsageText() {
            "  --seed N             seed of the random source (default: from the clock)\n"
            "  --now \"YYYY-MM-DD HH:MM\"  start the device clock at this local time\n"
            "  --ads PLAN           sandbox ad networks: test (default), ready, empty, flaky, or a JSON plan file\n"
+           "  --ads-policy FILE    the publisher's ad safeguards (JSON; docs/ads-policy-recommended.json)\n"
            "  --offline            the device reports no internet connection\n"
            "  --autopilot[=SKILL]  the autopilot plays (windowed: touch any control to take over)\n"
            "  --skill SKILL        the autopilot's skill: low, middling (default), high, and/or\n"

@@ -31,7 +31,10 @@ public:
 
     void SetiOSAppPauseOnBackground(bool pause) override { pauseOnBackground_ = pause; }
     void SetRaiseAdEventsOnMainThread(bool on) override { mainThreadEvents_ = on; }
-    void SetRequestConfiguration(const RequestConfiguration& configuration) override { configuration_ = configuration; }
+    void SetRequestConfiguration(const RequestConfiguration& configuration) override {
+        configuration_ = configuration;
+        sandbox_.SetPersonalised(kNetwork, !configuration.nonPersonalizedAds);
+    }
     void Initialize(std::function<void(const InitializationStatus* status)> onComplete) override;
 
     void LoadInterstitial(const std::string& adUnitId, const AdRequest& request,

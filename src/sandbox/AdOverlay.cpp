@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Log.h"
 #include "engine/Window.h"
 #include "engine/render/GeometryBatch.h"
 #include "engine/render/TextCache.h"
@@ -94,6 +95,8 @@ void DrawFullScreen(Painter& paint, const AdSandbox& sandbox, glm::vec2 canvas) 
     paint.Text(FormatTitle(ad.format), 72.0f, {middle.x, middle.y - 40.0f}, 0.5f, kWhite, 3);
     paint.Text("Unit " + (ad.unitId.empty() ? std::string("(empty)") : ad.unitId), 36.0f, {middle.x, middle.y + 50.0f},
                0.5f, kWhite, 2);
+    const std::string note = AdOverlay::PersonalisationNote(sandbox, ad.network);
+    if (!note.empty()) paint.Text(note, 36.0f, {middle.x, middle.y + 100.0f}, 0.5f, kWhite, 2);
     const char* hint = ads::IsRewarded(ad.format) ? "Watch to the end to earn the reward; closing early skips it"
                                                   : "A sandbox creative: no advertiser, nothing to buy";
     paint.Text(hint, 30.0f, {middle.x, middle.y + 150.0f}, 0.5f, 0xE8E8E8, 2);
@@ -114,10 +117,12 @@ void DrawFullScreen(Painter& paint, const AdSandbox& sandbox, glm::vec2 canvas) 
     paint.Text(mark, 56.0f, close.center(), 0.5f, usable ? kInk : 0xBBBBBB);
 }
 
-void DrawBanner(Painter& paint, const AdSandbox::Placement& p, Rect r) {
+void DrawBanner(Painter& paint, const AdSandbox& sandbox, const AdSandbox::Placement& p, Rect r) {
     paint.Picture("ads/banner.png", r);
     const float h = r.h * 0.36f;
-    paint.Text("Test banner", h, {r.x + r.h * 0.25f, r.y + r.h * 0.3f}, 0.0f, kInk);
+    const bool personalised = AdOverlay::PersonalisationNote(sandbox, p.network).empty();
+    paint.Text(personalised ? "Test banner" : "Test banner, non-personalised", h, {r.x + r.h * 0.25f, r.y + r.h * 0.3f},
+               0.0f, kInk);
     // Short enough for the longest network name to end before the pill.
     paint.Text(p.networkLabel + " #" + std::to_string(p.creative), h * 0.8f, {r.x + r.h * 0.25f, r.y + r.h * 0.72f},
                0.0f, kInk);
@@ -125,13 +130,15 @@ void DrawBanner(Painter& paint, const AdSandbox::Placement& p, Rect r) {
     paint.Text("Open", h * 0.9f, {r.x + r.w - r.h * 1.3f, r.y + r.h * 0.5f}, 0.5f);
 }
 
-void DrawNative(Painter& paint, const AdSandbox::Placement& p, Rect r) {
+void DrawNative(Painter& paint, const AdSandbox& sandbox, const AdSandbox::Placement& p, Rect r) {
     paint.Picture(NativeFile(p.templateId), r);
     const float u = r.w / 768.0f;  // the art is laid out for the medium template's 768 units
     paint.Text("Test Ad", 30.0f * u, {r.x + 40.0f * u, r.y + 40.0f * u}, 0.0f, kInk);
     paint.Text("Sandbox native ad #" + std::to_string(p.creative), 44.0f * u, {r.x + 40.0f * u, r.y + 100.0f * u}, 0.0f,
                kInk);
     paint.Text(p.networkLabel + " " + p.templateId + " template", 30.0f * u, {r.x + 40.0f * u, r.y + 150.0f * u}, 0.0f,
+               0x50606E);
+    paint.Text(AdOverlay::PersonalisationNote(sandbox, p.network), 30.0f * u, {r.x + 40.0f * u, r.y + 190.0f * u}, 0.0f,
                0x50606E);
     paint.Text(p.unitId.empty() ? "(empty unit)" : p.unitId, 24.0f * u, {r.x + 40.0f * u, r.y + r.h - 40.0f * u}, 0.0f,
                0x50606E);
@@ -151,6 +158,10 @@ AdOverlay::AdOverlay(engine::Engine& engine) : engine_(engine) {
 AdOverlay::~AdOverlay() {
     if (auto* ui = engine_.findModule<engine::Ui>()) ui->SetCover(nullptr);
     if (auto* drawing = engine_.findModule<engine::UiRenderer>()) drawing->SetOverlay(nullptr);
+}
+
+std::string AdOverlay::PersonalisationNote(const AdSandbox& sandbox, const std::string& network) {
+    return sandbox.personalised(network) ? "" : "Non-personalised ad: the player declined personalised ads";
 }
 
 Rect AdOverlay::CloseButtonRect(glm::vec2 canvas) { return Rect{canvas.x - 130.0f, 30.0f, 100.0f, 100.0f}; }
@@ -182,8 +193,15 @@ void AdOverlay::EndOfFrame() {
     fullScreenSeen_ = s && s->fullScreenUp();
     placementsSeen_.clear();
     if (!s) return;
-    for (const auto& p : s->placements())
+    int banners = 0;
+    for (const auto& p : s->placements()) {
         if (p.visible) placementsSeen_.push_back(p.id);
+        banners += p.visible && p.format == ads::AdFormat::Banner;
+    }
+    // A log can be checked for banners standing side by side.
+    if (banners != bannersSeen_)
+        engine::Log::Info("Ad overlay: " + std::to_string(banners) + " banner(s) on the screen");
+    bannersSeen_ = banners;
 }
 
 void AdOverlay::PlatformEvents() {
@@ -228,9 +246,9 @@ void AdOverlay::Draw(engine::GeometryBatch& batch, SDL_Renderer* renderer, float
         if (!p.visible || full) continue;
         const Rect r = AdSandbox::PlacementRect(p, canvas);
         if (p.format == AdFormat::NativeOverlay)
-            DrawNative(paint, p, r);
+            DrawNative(paint, *s, p, r);
         else
-            DrawBanner(paint, p, r);
+            DrawBanner(paint, *s, p, r);
     }
     if (full) DrawFullScreen(paint, *s, canvas);
 }

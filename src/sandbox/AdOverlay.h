@@ -24,6 +24,9 @@ public:
     void PlatformEvents() override;
     void EndOfFrame() override;
 
+    // The line a test creative of that network carries once the player declined personalised ads ("" before).
+    static std::string PersonalisationNote(const ads::AdSandbox& sandbox, const std::string& network);
+
     // Layout in canvas units on a canvas of that size, for the input and the drawing alike.
     static engine::Rect CloseButtonRect(glm::vec2 canvas);
 
@@ -39,6 +42,7 @@ private:
     // on one that the same touch's button has just put up.
     bool fullScreenSeen_ = false;
     std::vector<int> placementsSeen_;
+    int bannersSeen_ = 0;
 };
 
 }  // namespace services

@@ -1,6 +1,7 @@
 #include "sandbox/AdSandbox.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/Log.h"
 
@@ -84,8 +85,11 @@ AdSandbox::ShowResult AdSandbox::ShowFullScreen(FullScreen ad) {
     c.closeAfter = std::min(p.closeAfter, p.length);
     c.session = ++sessions_;
     c.ad = std::move(ad);
+    // The time lets a log be checked for the gaps between full-screen ads.
+    char at[32];
+    std::snprintf(at, sizeof at, " at %.2f s", c.shownAt);
     engine::Log::Info("Ad sandbox: showing " + c.ad.networkLabel + " " + FormatLabel(c.ad.format) + " (" + c.ad.unitId +
-                      ")");
+                      ")" + at);
     current_ = std::move(c);
     engine_.HoldPause(kPauseReason, true);
     const uint64_t session = current_->session;
@@ -153,6 +157,15 @@ void AdSandbox::ClickPlacement(int id) {
     Post([this, id] {
         if (Placement* p = placement(id); p && p->visible && p->onClicked) p->onClicked();
     });
+}
+
+void AdSandbox::SetPersonalised(std::string_view network, bool personalised) {
+    std::erase(nonPersonalised_, std::string(network));
+    if (!personalised) nonPersonalised_.emplace_back(network);
+}
+
+bool AdSandbox::personalised(std::string_view network) const {
+    return std::ranges::find(nonPersonalised_, network) == nonPersonalised_.end();
 }
 
 engine::Rect AdSandbox::PlacementRect(const Placement& p, glm::vec2 canvas) {

@@ -106,6 +106,10 @@ public:
     bool BackKey() { return Close(); }
     void ClickFullScreen();
 
+    // What the player chose about personalised ads, as each network was told (personalised until told).
+    void SetPersonalised(std::string_view network, bool personalised);
+    bool personalised(std::string_view network) const;
+
     // Banners and native panels.
     int AddPlacement(Placement placement);  // its id
     Placement* placement(int id);
@@ -137,6 +141,7 @@ private:
     uint64_t responses_ = 0;
     std::vector<Placement> placements_;
     int nextPlacement_ = 1;
+    std::vector<std::string> nonPersonalised_;              // networks told the player declined
     std::shared_ptr<int> life_ = std::make_shared<int>(0);  // posted work skips a sandbox that is gone
 };
 

@@ -34,6 +34,7 @@ public:
 
     void validateIntegration() override;
     void init(const std::string& appKey) override;
+    void setConsent(bool consent) override { sandbox_.SetPersonalised(kNetwork, consent); }
     void loadInterstitial() override;
     bool isInterstitialReady() override { return interstitial_.ready(); }
     void showInterstitial() override;

@@ -22,6 +22,7 @@ public:
     ~MaxSandbox() override;
 
     void SetSdkKey(const std::string& sdkKey) override { sdkKey_ = sdkKey; }
+    void SetHasUserConsent(bool consent) override { sandbox_.SetPersonalised(kNetwork, consent); }
     void InitializeSdk() override;
 
     void LoadInterstitial(const std::string& adUnitId) override;

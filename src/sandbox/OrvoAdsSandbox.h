@@ -23,6 +23,7 @@ public:
     ~OrvoAdsSandbox() override;
 
     void Initialize(const std::string& gameId, bool testMode, IOrvoAdsInitializationListener* listener) override;
+    void SetGdprConsent(bool consent) override { sandbox_.SetPersonalised(kNetwork, consent); }
     void Load(const std::string& placementId, IOrvoAdsLoadListener* listener) override;
     void Show(const std::string& placementId, IOrvoAdsShowListener* listener) override;
     void BannerSetPosition(OrvoAdsBannerPosition position) override;

@@ -7,6 +7,7 @@
 #include "game/ads/AD_IronSourceAds_Manager.h"
 #include "game/ads/AD_OrvoAds_Manager.h"
 #include "game/ads/AIO_Ads_Manager.h"
+#include "scenes/AdNetworkSettings.h"
 #include "scenes/HomeWidgets.h"
 #include "scenes/UiKit.h"
 
@@ -61,39 +62,40 @@ void AddPromotions(Scene& scene, GameObject& root, game::AIO_Ads_Manager& ads) {
     }
 }
 
-// A release build sets its own unit ids (KITEDUEL_ADMOB_* in CMake); an empty one keeps the test unit.
-void Use(std::string& field, const char* setting) {
-    if (*setting != '\0') field = setting;
-}
-
+// Keys and unit ids are build settings with environment overrides (scenes/AdNetworkSettings); unset
+// ones keep the networks' public test units and the sandboxes' keys.
 void AddAdMob(Scene& scene) {
     auto* admob = scene.CreateObject("ADMOB_ADS").AddComponent<game::ADS_GoogleMobileAdsController>();
-    Use(admob->adUnitId_Banner, KITEDUEL_ADMOB_BANNER);
-    Use(admob->adUnitId_INST, KITEDUEL_ADMOB_INTERSTITIAL);
-    Use(admob->adUnitId_INS_2, KITEDUEL_ADMOB_INTERSTITIAL_2);
-    Use(admob->adUnitId_INS_3, KITEDUEL_ADMOB_INTERSTITIAL_3);
-    Use(admob->adUnitId_RWD_Video, KITEDUEL_ADMOB_REWARDED);
-    Use(admob->adUnitId_RWD_INS, KITEDUEL_ADMOB_REWARDED_INTERSTITIAL);
-    Use(admob->adUnitId_AppOpen, KITEDUEL_ADMOB_APP_OPEN);
-    Use(admob->_adUnitId_NATIVE, KITEDUEL_ADMOB_NATIVE);
+    admob->adUnitId_Banner = AdNetworkValue("KITEDUEL_ADMOB_BANNER");
+    admob->adUnitId_INST = AdNetworkValue("KITEDUEL_ADMOB_INTERSTITIAL");
+    admob->adUnitId_INS_2 = AdNetworkValue("KITEDUEL_ADMOB_INTERSTITIAL_2");
+    admob->adUnitId_INS_3 = AdNetworkValue("KITEDUEL_ADMOB_INTERSTITIAL_3");
+    admob->adUnitId_RWD_Video = AdNetworkValue("KITEDUEL_ADMOB_REWARDED");
+    admob->adUnitId_RWD_INS = AdNetworkValue("KITEDUEL_ADMOB_REWARDED_INTERSTITIAL");
+    admob->adUnitId_AppOpen = AdNetworkValue("KITEDUEL_ADMOB_APP_OPEN");
+    admob->_adUnitId_NATIVE = AdNetworkValue("KITEDUEL_ADMOB_NATIVE");
     // The developer's own phone gets test ads too.
-    if (*KITEDUEL_ADMOB_TEST_DEVICE != '\0')
-        game::ADS_GoogleMobileAdsController::TestDeviceIds = {"SIMULATOR", KITEDUEL_ADMOB_TEST_DEVICE};
+    if (const std::string device = AdNetworkValue("KITEDUEL_ADMOB_TEST_DEVICE"); !device.empty())
+        game::ADS_GoogleMobileAdsController::TestDeviceIds = {"SIMULATOR", device};
 }
 
 // The other three networks, each on an object of its own so that a later copy removes only itself.
-// Keys and unit ids are the desktop sandboxes' test values; a phone build sets its real ones here.
 void AddNetworkAdapters(Scene& scene) {
     auto* max = scene.CreateObject("APPLOVIN_ADS").AddComponent<game::ADS_AppLovin_Manager>();
-    max->MaxSdkKey = "sandbox0max0sdk0key";
-    max->RewardedInterstitialAdUnitId = "5a1c3e9b7d2f4a61";
-    max->RewardedAdUnitId = "5a1c3e9b7d2f4a62";
-    max->InterstitialAdUnitId_Last_Extra = "5a1c3e9b7d2f4a63";
-    max->BannerAdUnitId = "5a1c3e9b7d2f4a64";
+    max->MaxSdkKey = AdNetworkValue("KITEDUEL_MAX_SDK_KEY");
+    max->RewardedInterstitialAdUnitId = AdNetworkValue("KITEDUEL_MAX_REWARDED_INTERSTITIAL");
+    max->RewardedAdUnitId = AdNetworkValue("KITEDUEL_MAX_REWARDED");
+    max->InterstitialAdUnitId_Last_Extra = AdNetworkValue("KITEDUEL_MAX_INTERSTITIAL");
+    max->BannerAdUnitId = AdNetworkValue("KITEDUEL_MAX_BANNER");
 
-    scene.CreateObject("IRONSOURCE_ADS").AddComponent<game::AD_IronSourceAds_Manager>()->appKey = "85460dcd";
+    scene.CreateObject("IRONSOURCE_ADS").AddComponent<game::AD_IronSourceAds_Manager>()->appKey =
+        AdNetworkValue("KITEDUEL_IRONSOURCE_APP_KEY");
 
-    scene.CreateObject("ORVO_ADS").AddComponent<game::AD_OrvoAds_Manager>()->OrvoAds_gameId = "5012345";
+    auto* orvo = scene.CreateObject("ORVO_ADS").AddComponent<game::AD_OrvoAds_Manager>();
+    orvo->OrvoAds_gameId = AdNetworkValue("KITEDUEL_ORVO_GAME_ID");
+    orvo->_adUnitId = AdNetworkValue("KITEDUEL_ORVO_INTERSTITIAL");
+    orvo->_adUnitId_Reward = AdNetworkValue("KITEDUEL_ORVO_REWARDED");
+    orvo->BANNER_PLACEMENT = AdNetworkValue("KITEDUEL_ORVO_BANNER");
 }
 }  // namespace
 

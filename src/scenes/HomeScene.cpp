@@ -21,12 +21,14 @@
 #include "game/frontend/HomeScreen.h"
 #include "game/frontend/KeyShortcuts.h"
 #include "game/frontend/KiteTether.h"
+#include "game/frontend/PrivacyChoice.h"
 #include "game/frontend/PrizeCelebration.h"
 #include "game/frontend/ShareApp_Rate_MoreGame.h"
 #include "game/frontend/Welcome_Bonus_FREE.h"
 #include "scenes/AdObjects.h"
 #include "scenes/AnalyticsSender.h"
 #include "scenes/HomeWidgets.h"
+#include "scenes/PrivacySettings.h"
 #include "scenes/SaveNoticeObject.h"
 #include "scenes/SoundPlayer.h"
 #include "scenes/UiKit.h"
@@ -67,6 +69,8 @@ std::vector<std::string> KiteNames(int kites) {
 namespace {
 
 constexpr glm::vec4 kBadgeBlue{0.14f, 0.2f, 0.48f, 0.92f};  // the kite flown: no button, a plain badge
+// The row of mode buttons stands on the banners' strip, clear of every banner (110 high, centred here).
+constexpr float kRowAboveBanners = kAboveBanners + 12.0f + 55.0f;
 
 std::string KitePicture(int kite) {
     char name[32];
@@ -147,6 +151,7 @@ struct HomeParts {
     game::Welcome_Bonus_FREE* bonus = nullptr;
     game::FortuneWheelManager* wheel = nullptr;
     game::ShareApp_Rate_MoreGame* links = nullptr;
+    game::PrivacyChoice* privacy = nullptr;
     game::AD_Function_Call* adCalls = nullptr;
     GameObject* canvas = nullptr;
     GameObject* homePanel = nullptr;
@@ -178,16 +183,16 @@ void AddHomePanel(Scene& scene, HomeParts& parts) {
     home->CutKite_Score_TXT = &ui::Label(scene, &stats.gameObject(), "Cut_Score", "0",
                                          ui::Hang({1.0f, 1.0f}, {-24.0f, -22.0f}, {100.0f, 56.0f}), 44.0f);
 
-    MenuButton(scene, &panel, "Play_Button", "ui/button.png", ui::Hang({0.5f, 1.0f}, {0.0f, -250.0f}, {460.0f, 150.0f}),
+    MenuButton(scene, &panel, "Play_Button", "ui/button.png", ui::Hang({0.5f, 1.0f}, {0.0f, -340.0f}, {460.0f, 150.0f}),
                kGreen, "PLAY", "ui/icon_play.png", On(home, [](game::HomeScreen& h) { h.BT_PlayClick(); }));
     MenuButton(scene, &panel, "Mode1_Button", "ui/button.png",
-               ui::Hang({0.5f, 1.0f}, {-360.0f, -80.0f}, {340.0f, 110.0f}), kTeal, "CLASSIC", "",
+               ui::Hang({0.5f, 1.0f}, {-360.0f, -kRowAboveBanners}, {340.0f, 110.0f}), kTeal, "CLASSIC", "",
                On(home, [](game::HomeScreen& h) { h.Mode1(); }));
     MenuButton(scene, &panel, "Mode2_Button", "ui/button.png",
-               ui::Hang({0.5f, 1.0f}, {360.0f, -80.0f}, {340.0f, 110.0f}), kMagenta, "FESTIVAL", "",
+               ui::Hang({0.5f, 1.0f}, {360.0f, -kRowAboveBanners}, {340.0f, 110.0f}), kMagenta, "FESTIVAL", "",
                On(home, [](game::HomeScreen& h) { h.Mode2(); }));
     MenuButton(scene, &panel, "Garage_Button", "ui/button.png",
-               ui::Hang({0.5f, 1.0f}, {0.0f, -80.0f}, {300.0f, 110.0f}), kSaffron, "KITES", "",
+               ui::Hang({0.5f, 1.0f}, {0.0f, -kRowAboveBanners}, {300.0f, 110.0f}), kSaffron, "KITES", "",
                Both(On(home, [](game::HomeScreen& h) { h.HomeScreen_To_KiteSELECT_Click(); }),
                     Both(Show(parts.garage, true), Show(&panel, false))));
 }
@@ -261,20 +266,21 @@ void AddGarage(Scene& scene, HomeParts& parts) {
 
     // The buy control carries the price; the select control replaces it for owned kites.
     engine::Button& buy = MenuButton(scene, &garage, "Kite_Buy_Button", "ui/button.png",
-                                     ui::Hang({0.5f, 1.0f}, {0.0f, -90.0f}, {420.0f, 130.0f}), kSaffron, "", "",
-                                     On(home, [](game::HomeScreen& h) { h.Kite_Buy_Button(); }));
+                                     ui::Hang({0.5f, 1.0f}, {0.0f, -(kAboveBanners + 77.0f)}, {420.0f, 130.0f}),
+                                     kSaffron, "", "", On(home, [](game::HomeScreen& h) { h.Kite_Buy_Button(); }));
     home->Kite_Buy_Obj = &buy.gameObject();
     ui::Picture(scene, &buy.gameObject(), "Kite_Price_Coin", "ui/coin.png",
                 ui::Hang({0.0f, 0.5f}, {40.0f, 0.0f}, {84.0f, 84.0f}));
     home->Kite_Buy_Price_TXT = &ui::Label(scene, &buy.gameObject(), "Kite_Price", "0",
                                           ui::Hang({0.5f, 0.5f}, {40.0f, 0.0f}, {300.0f, 120.0f}), 56.0f);
     home->Main_NEXT_BT = &MenuButton(scene, &garage, "Kite_Select_Button", "ui/button.png",
-                                     ui::Hang({0.5f, 1.0f}, {0.0f, -90.0f}, {420.0f, 130.0f}), kGreen, "SELECT", "",
-                                     On(home, [](game::HomeScreen& h) { h.Kite_SELECT_And_Next(); }))
+                                     ui::Hang({0.5f, 1.0f}, {0.0f, -(kAboveBanners + 77.0f)}, {420.0f, 130.0f}), kGreen,
+                                     "SELECT", "", On(home, [](game::HomeScreen& h) { h.Kite_SELECT_And_Next(); }))
                               .gameObject();
 
-    engine::Image& badge = ui::Picture(scene, &garage, "Flying_Badge", "",
-                                       ui::Hang({0.5f, 1.0f}, {0.0f, -90.0f}, {420.0f, 130.0f}), kBadgeBlue);
+    engine::Image& badge =
+        ui::Picture(scene, &garage, "Flying_Badge", "",
+                    ui::Hang({0.5f, 1.0f}, {0.0f, -(kAboveBanners + 77.0f)}, {420.0f, 130.0f}), kBadgeBlue);
     ui::Label(scene, &badge.gameObject(), "Flying_Badge_Text", "FLYING",
               ui::Hang({0.5f, 0.5f}, {0.0f, 0.0f}, {400.0f, 120.0f}), 56.0f, ui::kGold);
     badge.gameObject().SetActive(false);
@@ -309,14 +315,14 @@ void AddBuyDialog(Scene& scene, HomeParts& parts) {
 GameObject& AddSettings(Scene& scene, HomeParts& parts) {
     game::HomeScreen* home = parts.home;
     GameObject* body = nullptr;
-    GameObject& dialog = Dialog(scene, parts.canvas, "Settings_Dialog", {820.0f, 560.0f}, "SETTINGS", &body);
+    GameObject& dialog = Dialog(scene, parts.canvas, "Settings_Dialog", {820.0f, 720.0f}, "SETTINGS", &body);
     home->Setting_Dialog = &dialog;
     ui::Picture(scene, body, "Volume_Icon", "ui/icon_sound.png",
-                ui::Hang({0.0f, 0.5f}, {60.0f, -60.0f}, {90.0f, 90.0f}));
+                ui::Hang({0.0f, 0.5f}, {60.0f, -130.0f}, {90.0f, 90.0f}));
     // The slider draws its own track and fill, so its look follows its value.
     auto* slider = scene.CreateObject("Volume_Slider", body).AddComponent<engine::Slider>();
     slider->anchor = slider->pivot = {0.0f, 0.5f};
-    slider->position = {180.0f, -60.0f};
+    slider->position = {180.0f, -130.0f};
     slider->size = {560.0f, 40.0f};
     slider->onValueChanged.push_back([h = engine::Ref<game::HomeScreen>(home)](float) {
         if (auto* screen = h.get()) screen->Sound_Volume();
@@ -324,15 +330,49 @@ GameObject& AddSettings(Scene& scene, HomeParts& parts) {
     home->Volume_Slider = slider;
 
     engine::Button& vibrate = MenuButton(scene, body, "Vibration_Button", "ui/button.png",
-                                         ui::Hang({0.0f, 0.5f}, {60.0f, 90.0f}, {300.0f, 110.0f}), kSaffron, "", "",
+                                         ui::Hang({0.0f, 0.5f}, {60.0f, 0.0f}, {300.0f, 110.0f}), kSaffron, "", "",
                                          On(home, [](game::HomeScreen& h) { h.Vibration_On_OFF(); }));
     ui::Picture(scene, &vibrate.gameObject(), "Vibration_Icon", "ui/icon_vibrate.png",
                 ui::Hang({0.0f, 0.5f}, {20.0f, 0.0f}, {80.0f, 80.0f}));
     home->Vibrate_ON = &ui::ToggleFace(vibrate, "Vibrate_On", "ON", ui::kToggleOn);
     home->Vibrate_Off = &ui::ToggleFace(vibrate, "Vibrate_Off", "OFF", ui::kToggleOff);
+    MenuButton(scene, body, "Settings_Privacy_Button", "ui/button.png",
+               ui::Hang({1.0f, 0.5f}, {-60.0f, 0.0f}, {300.0f, 110.0f}), kTeal, "PRIVACY", "",
+               On(parts.privacy, [](game::PrivacyChoice& p) { p.BT_Open(); }));
     MenuButton(scene, body, "Settings_Close_Button", "ui/button.png",
                ui::Hang({0.5f, 1.0f}, {0.0f, -40.0f}, {280.0f, 100.0f}), kGreen, "DONE", "", Show(&dialog, false));
     return dialog;
+}
+
+// A yes/no line of the privacy card: its caption on the left, a toggle showing ON or OFF on the right.
+void AddPrivacyToggle(Scene& scene, GameObject* body, const std::string& name, const std::string& caption, float y,
+                      std::function<void()> onClick, engine::Ref<GameObject>& on, engine::Ref<GameObject>& off) {
+    ui::Label(scene, body, name + "_Caption", caption, ui::Hang({0.0f, 0.5f}, {60.0f, y}, {520.0f, 90.0f}), 40.0f);
+    engine::Button& toggle =
+        MenuButton(scene, body, name + "_Button", "ui/button.png",
+                   ui::Hang({1.0f, 0.5f}, {-60.0f, y}, {220.0f, 100.0f}), kSaffron, "", "", std::move(onClick));
+    on = &ui::ToggleFace(toggle, name + "_On", "YES", ui::kToggleOn);
+    off = &ui::ToggleFace(toggle, name + "_Off", "NO", ui::kToggleOff);
+}
+
+void AddPrivacyCard(Scene& scene, HomeParts& parts) {
+    game::PrivacyChoice* privacy = parts.privacy;
+    privacy->Ask_On_First_Run = AskConsentOnFirstRun();
+    privacy->Policy_URL = PrivacyPolicyUrl();
+    GameObject* body = nullptr;
+    GameObject& dialog = Dialog(scene, parts.canvas, "Privacy_Dialog", {900.0f, 620.0f}, "PRIVACY", &body);
+    privacy->Card = &dialog;
+    AddPrivacyToggle(scene, body, "Privacy_Ads", "Personalised ads", -110.0f,
+                     On(privacy, [](game::PrivacyChoice& p) { p.BT_Toggle_Ads(); }), privacy->Ads_ON, privacy->Ads_OFF);
+    AddPrivacyToggle(scene, body, "Privacy_Analytics", "Analytics", 10.0f,
+                     On(privacy, [](game::PrivacyChoice& p) { p.BT_Toggle_Analytics(); }), privacy->Analytics_ON,
+                     privacy->Analytics_OFF);
+    MenuButton(scene, body, "Privacy_Policy_Button", "ui/button.png",
+               ui::Hang({0.0f, 1.0f}, {60.0f, -40.0f}, {360.0f, 100.0f}), kTeal, "POLICY", "",
+               On(privacy, [](game::PrivacyChoice& p) { p.BT_Privacy_Policy(); }));
+    MenuButton(scene, body, "Privacy_Done_Button", "ui/button.png",
+               ui::Hang({1.0f, 1.0f}, {-60.0f, -40.0f}, {280.0f, 100.0f}), kGreen, "DONE", "",
+               On(privacy, [](game::PrivacyChoice& p) { p.BT_Done(); }));
 }
 
 // A message with one or two answers.
@@ -388,7 +428,7 @@ void AddHowToPlay(Scene& scene, HomeParts& parts, GameObject& settings) {
     for (GameObject* child : settings.children())
         if (child->name() == "Settings_Dialog_Panel") body = child;
     MenuButton(scene, body, "How_To_Play_Button", "ui/button.png",
-               ui::Hang({1.0f, 0.5f}, {-60.0f, 90.0f}, {340.0f, 110.0f}), kTeal, "HOW TO PLAY", "", Show(&card, true));
+               ui::Hang({0.5f, 0.5f}, {0.0f, 125.0f}, {340.0f, 110.0f}), kTeal, "HOW TO PLAY", "", Show(&card, true));
 }
 
 GameObject& AddDailyBonus(Scene& scene, HomeParts& parts) {
@@ -537,6 +577,7 @@ void BuildHome(Scene& scene) {
     parts.wheel = controllers.AddComponent<game::FortuneWheelManager>();
     parts.links = controllers.AddComponent<game::ShareApp_Rate_MoreGame>();
     parts.adCalls = controllers.AddComponent<game::AD_Function_Call>();
+    parts.privacy = controllers.AddComponent<game::PrivacyChoice>();
     parts.home->ClickSound = audio.Clip("sound/click.wav");
     parts.home->Buy_Sound = audio.Clip("sound/buy.wav");
     for (int k = 1; k <= kKiteCount; ++k) parts.home->All_Kite.push_back(KitePicture(k));
@@ -556,11 +597,12 @@ void BuildHome(Scene& scene) {
     AddBuyDialog(scene, parts);
     GameObject& settings = AddSettings(scene, parts);
     AddHowToPlay(scene, parts, settings);
+    AddPrivacyCard(scene, parts);
     GameObject& bonusPanel = AddDailyBonus(scene, parts);
     AddSideButtons(scene, parts, &settings, &bonusPanel);
     // Just above the play button, in the open sky, where it covers nothing the player may want to press.
     engine::Text& notice = ui::Label(scene, parts.canvas, "Share_Notice", "",
-                                     ui::Hang({0.5f, 1.0f}, {0.0f, -440.0f}, {1000.0f, 70.0f}), 44.0f, ui::kGold);
+                                     ui::Hang({0.5f, 1.0f}, {0.0f, -520.0f}, {1000.0f, 70.0f}), 44.0f, ui::kGold);
     notice.gameObject().SetActive(false);
     parts.links->Share_Notice = &notice.gameObject();
     parts.links->Share_Notice_TXT = &notice;

@@ -163,25 +163,28 @@ engine::Button& RoundButton(engine::Scene& scene, engine::GameObject* parent, co
     return button;
 }
 
+// Every panel of the level comes up with the native overlay ad beside it, in the room right of it.
+constexpr float kPanelWidth = kPanelWidthBesideNativeAd;
+constexpr float kInPanel = kPanelWidth - 60.0f;  // what a line of text may take
+
 // The two choices side by side at the foot of a panel.
-constexpr Place kLeftChoice{{0.5f, 1.0f}, {-200.0f, -130.0f}, {360.0f, 120.0f}};
-constexpr Place kRightChoice{{0.5f, 1.0f}, {200.0f, -130.0f}, {360.0f, 120.0f}};
+constexpr Place kLeftChoice{{0.5f, 1.0f}, {-140.0f, -120.0f}, {250.0f, 110.0f}};
+constexpr Place kRightChoice{{0.5f, 1.0f}, {140.0f, -120.0f}, {250.0f, 110.0f}};
 
 engine::Button& WideButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                            const std::string& caption, const Place& place, std::function<void()> action) {
     engine::Button& button = ui::PressButton(scene, parent, name, "ui/button.png", place, Clicked(std::move(action)));
-    ui::Caption(button, caption, 46.0f);
+    ui::Caption(button, caption, 40.0f);
     return button;
 }
 
 engine::GameObject& PanelBox(engine::Scene& scene, engine::GameObject& layer, const std::string& name, glm::vec2 size,
                              const std::string& title, glm::vec4 titleColor) {
-    // Every panel of the level comes up with the native overlay ad beside it.
     engine::Image& box =
-        ui::Picture(scene, &layer, name, "ui/panel.png", {{0.5f, 0.5f}, {kBesideNativeAd, 0.0f}, size});
+        ui::Picture(scene, &layer, name, "ui/panel.png", {{0.5f, 0.5f}, {kRightOfNativeAd, 0.0f}, size});
     box.raycastTarget = true;
-    ui::Label(scene, &box.gameObject(), name + "_Title", title, {{0.5f, 0.0f}, {0.0f, 95.0f}, {size.x - 80.0f, 110.0f}},
-              72.0f, titleColor);
+    ui::Label(scene, &box.gameObject(), name + "_Title", title, {{0.5f, 0.0f}, {0.0f, 95.0f}, {kInPanel, 110.0f}},
+              60.0f, titleColor);
     return box.gameObject();
 }
 
@@ -220,42 +223,42 @@ void AddHud(engine::Scene& scene, engine::GameObject& canvas, game::PlayArea& ar
 
 void AddPausePanel(engine::Scene& scene, engine::GameObject& canvas, game::PlayArea& area) {
     engine::GameObject& layer = ui::Layer(scene, &canvas, "Pause_Can", ui::kShade, false);
-    engine::GameObject& box = PanelBox(scene, layer, "Pause_Box", {860.0f, 760.0f}, "PAUSED", ui::kGold);
+    engine::GameObject& box = PanelBox(scene, layer, "Pause_Box", {kPanelWidth, 760.0f}, "PAUSED", ui::kGold);
 
-    ui::Picture(scene, &box, "Volume_Icon", "ui/icon_sound.png", {{0.5f, 0.0f}, {-300.0f, 260.0f}, {96.0f, 96.0f}});
-    ui::Picture(scene, &box, "Volume_Track", "ui/slider_track.png", {{0.5f, 0.0f}, {60.0f, 260.0f}, {500.0f, 36.0f}});
+    ui::Picture(scene, &box, "Volume_Icon", "ui/icon_sound.png", {{0.5f, 0.0f}, {-215.0f, 260.0f}, {96.0f, 96.0f}});
+    ui::Picture(scene, &box, "Volume_Track", "ui/slider_track.png", {{0.5f, 0.0f}, {55.0f, 260.0f}, {340.0f, 36.0f}});
     engine::Slider& volume =
-        ui::ValueSlider(scene, &box, "Volume_Slider", {{0.5f, 0.0f}, {60.0f, 260.0f}, {520.0f, 70.0f}});
+        ui::ValueSlider(scene, &box, "Volume_Slider", {{0.5f, 0.0f}, {55.0f, 260.0f}, {360.0f, 70.0f}});
     volume.onValueChanged.push_back([&area](float) { area.Sound_Volume(); });
     area.Volume_Slider = &volume;
 
     ui::Picture(scene, &box, "Vibration_Icon", "ui/icon_vibrate.png",
-                {{0.5f, 0.0f}, {-300.0f, 400.0f}, {96.0f, 96.0f}});
-    engine::Button& toggle = ui::PressButton(scene, &box, "BT_Vibration", "ui/button.png",
-                                             {{0.5f, 0.0f}, {-40.0f, 400.0f}, {280.0f, 100.0f}},
-                                             Clicked([&area] { area.Vibration_On_OFF(); }));
+                {{0.5f, 0.0f}, {-215.0f, 400.0f}, {96.0f, 96.0f}});
+    engine::Button& toggle =
+        ui::PressButton(scene, &box, "BT_Vibration", "ui/button.png", {{0.5f, 0.0f}, {15.0f, 400.0f}, {280.0f, 100.0f}},
+                        Clicked([&area] { area.Vibration_On_OFF(); }));
     area.Vibrate_ON = &ui::ToggleFace(toggle, "Vibrate_On", "ON", ui::kToggleOn);
     area.Vibrate_Off = &ui::ToggleFace(toggle, "Vibrate_Off", "OFF", ui::kToggleOff);
 
     RoundButton(scene, &box, "Pause_Restart", "ui/icon_restart.png",
-                {{0.5f, 1.0f}, {-230.0f, -150.0f}, {150.0f, 150.0f}}, [&area] { area.BT_Restart(); });
+                {{0.5f, 1.0f}, {-190.0f, -150.0f}, {150.0f, 150.0f}}, [&area] { area.BT_Restart(); });
     RoundButton(scene, &box, "BT_Resume", "ui/icon_play.png", {{0.5f, 1.0f}, {0.0f, -160.0f}, {190.0f, 190.0f}},
                 [&area] { area.BT_Resume(); });
-    RoundButton(scene, &box, "Pause_Home", "ui/icon_home.png", {{0.5f, 1.0f}, {230.0f, -150.0f}, {150.0f, 150.0f}},
+    RoundButton(scene, &box, "Pause_Home", "ui/icon_home.png", {{0.5f, 1.0f}, {190.0f, -150.0f}, {150.0f, 150.0f}},
                 [&area] { area.BT_HOME(); });
     area.Pause_Can = &layer;
 }
 
 void AddGameOverPanel(engine::Scene& scene, engine::GameObject& canvas, game::PlayArea& area) {
     engine::GameObject& layer = ui::Layer(scene, &canvas, "GameOver_Can", ui::kShade, false);
-    engine::GameObject& box = PanelBox(scene, layer, "GameOver_Box", {900.0f, 640.0f}, "GAME OVER", kTitleRed);
-    ui::Label(scene, &box, "GameOver_Text", "Your kite was cut!", {{0.5f, 0.0f}, {0.0f, 195.0f}, {800.0f, 70.0f}},
+    engine::GameObject& box = PanelBox(scene, layer, "GameOver_Box", {kPanelWidth, 640.0f}, "GAME OVER", kTitleRed);
+    ui::Label(scene, &box, "GameOver_Text", "Your kite was cut!", {{0.5f, 0.0f}, {0.0f, 195.0f}, {kInPanel, 70.0f}},
               52.0f);
     ui::Label(scene, &box, "GameOver_Hint", "Four quick taps win a patch.",
-              {{0.5f, 0.0f}, {0.0f, 270.0f}, {800.0f, 60.0f}}, 38.0f, ui::kOffGrey);
-    ui::Picture(scene, &box, "GameOver_Coin", "ui/coin.png", {{0.5f, 0.0f}, {-300.0f, 360.0f}, {76.0f, 76.0f}});
+              {{0.5f, 0.0f}, {0.0f, 270.0f}, {kInPanel, 60.0f}}, 34.0f, ui::kOffGrey);
+    ui::Picture(scene, &box, "GameOver_Coin", "ui/coin.png", {{0.5f, 0.0f}, {-225.0f, 360.0f}, {76.0f, 76.0f}});
     area.GameOver_EarnCoin_TXT = &ui::Label(scene, &box, "GameOver_EarnCoin_TXT", "EARNED COINS : 0",
-                                            {{0.5f, 0.0f}, {40.0f, 360.0f}, {560.0f, 80.0f}}, 48.0f, ui::kGold);
+                                            {{0.5f, 0.0f}, {40.0f, 360.0f}, {440.0f, 80.0f}}, 42.0f, ui::kGold);
     WideButton(scene, &box, "GameOver_Restart", "TRY AGAIN", kLeftChoice, [&area] { area.BT_Restart(); });
     WideButton(scene, &box, "GameOver_Home", "HOME", kRightChoice, [&area] { area.BT_HOME(); });
     area.GameOver_Can = &layer;
@@ -263,13 +266,20 @@ void AddGameOverPanel(engine::Scene& scene, engine::GameObject& canvas, game::Pl
 
 void AddLevelCompletePanel(engine::Scene& scene, engine::GameObject& canvas, game::PlayArea& area) {
     engine::GameObject& layer = ui::Layer(scene, &canvas, "LevelUP_Can", ui::kShade, false);
-    engine::GameObject& box = PanelBox(scene, layer, "LevelUP_Box", {940.0f, 720.0f}, "LEVEL COMPLETE!", ui::kGold);
+    engine::GameObject& box =
+        PanelBox(scene, layer, "LevelUP_Box", {kPanelWidth, 720.0f}, "LEVEL COMPLETE!", ui::kGold);
     Stars(scene, box, "LevelUP_Star", 3, 270.0f, 140.0f);
-    ui::Picture(scene, &box, "LevelUP_Coin", "ui/coin.png", {{0.5f, 0.0f}, {-330.0f, 440.0f}, {84.0f, 84.0f}});
+    ui::Picture(scene, &box, "LevelUP_Coin", "ui/coin.png", {{0.5f, 0.0f}, {-230.0f, 440.0f}, {84.0f, 84.0f}});
     area.LVL_EarnCoin_TXT = &ui::Label(scene, &box, "LVL_EarnCoin_TXT", "EARNED COINS : 0",
-                                       {{0.5f, 0.0f}, {40.0f, 440.0f}, {620.0f, 90.0f}}, 54.0f, ui::kGold);
+                                       {{0.5f, 0.0f}, {40.0f, 440.0f}, {440.0f, 90.0f}}, 46.0f, ui::kGold);
     WideButton(scene, &box, "LevelUP_Home", "HOME", kLeftChoice, [&area] { area.BT_HOME(); });
     WideButton(scene, &box, "LevelUP_Next", "NEXT", kRightChoice, [&area] { area.BT_Next(); });
+    // Above the panel, clear of the native overlay on its left; shown only when a video is ready.
+    engine::Button& twice =
+        WideButton(scene, &box, "LevelUP_Double_Coins", "2X COINS (VIDEO)",
+                   {{0.5f, 0.0f}, {0.0f, -80.0f}, {460.0f, 110.0f}}, [&area] { area.BT_Double_Coins(); });
+    twice.gameObject().SetActive(false);
+    area.Double_Coins_BT = &twice.gameObject();
     area.LevelUP_Can = &layer;
 }
 
@@ -279,11 +289,11 @@ void AddRateDialog(engine::Scene& scene, engine::GameObject& canvas, game::PlayA
     // It opens over the level-complete panel: as big, so none of that panel's title shows round its edge.
     // A second layer of the (slightly see-through) panel under it, so the panel beneath does not show through.
     ui::Picture(scene, &layer, "Rate_Box_Backing", "ui/panel.png",
-                {{0.5f, 0.5f}, {kBesideNativeAd, 0.0f}, {960.0f, 740.0f}});
-    engine::GameObject& box = PanelBox(scene, layer, "Rate_Box", {960.0f, 740.0f}, "LOVE THE GAME?", ui::kGold);
-    ui::Label(scene, &box, "Rate_Text", "Tell us with five stars!", {{0.5f, 0.0f}, {0.0f, 230.0f}, {860.0f, 70.0f}},
-              50.0f);
-    Stars(scene, box, "Rate_Star", 5, 370.0f, 110.0f);
+                {{0.5f, 0.5f}, {kRightOfNativeAd, 0.0f}, {kPanelWidth, 740.0f}});
+    engine::GameObject& box = PanelBox(scene, layer, "Rate_Box", {kPanelWidth, 740.0f}, "LOVE THE GAME?", ui::kGold);
+    ui::Label(scene, &box, "Rate_Text", "Tell us with five stars!", {{0.5f, 0.0f}, {0.0f, 230.0f}, {kInPanel, 70.0f}},
+              40.0f);
+    Stars(scene, box, "Rate_Star", 5, 370.0f, 90.0f);
     engine::GameObject* dialog = &layer;
     WideButton(scene, &box, "Rate_Later", "LATER", kLeftChoice, [dialog] { dialog->SetActive(false); });
     WideButton(scene, &box, "Rate_Now", "RATE NOW", kRightChoice, [dialog, store] {

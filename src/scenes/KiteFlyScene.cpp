@@ -38,6 +38,7 @@
 #include "game/frontend/Scale_Animation.h"
 #include "game/level/FirstRunCoach.h"
 #include "game/level/PlayArea.h"
+#include "scenes/AdObjects.h"
 #include "scenes/KiteFlyLevel.h"
 #include "scenes/UiKit.h"
 
@@ -283,7 +284,8 @@ void AddJoystick(engine::Scene& scene, KiteFlyObjects& out) {
     engine::GameObject& stick = scene.CreateObject("Joystick", out.hud);
     auto* joystick = stick.AddComponent<engine::Joystick>();
     joystick->anchor = {0.0f, 1.0f};
-    joystick->position = {230.0f, -230.0f};
+    // Clear of the bottom-left banner.
+    joystick->position = {230.0f, -(kAboveBanners + 12.0f + 160.0f)};
     joystick->size = {320.0f, 320.0f};
     ui::Picture(scene, &stick, "Joystick_Base", "ui/joystick_base.png", {{0.5f, 0.5f}, {0.0f, 0.0f}, {320.0f, 320.0f}});
     engine::Image& arrow = ui::Picture(scene, &stick, "Joystick_Arrow", "ui/joystick_arrow.png",

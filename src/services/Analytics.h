@@ -29,6 +29,8 @@ public:
     virtual void RequestTrackingAuthorization(TrackingAuthorizationListener& listener) = 0;
     virtual void AddAdEvent(AdAction action, AdType type, std::string_view adSdkName, std::string_view adPlacement) = 0;
     virtual void AddProgressionEvent(ProgressionStatus status, std::string_view progression) = 0;
+    // The player's choice: while not allowed nothing is kept or sent, not even the service's own session events.
+    virtual void SetCollectionAllowed(bool /*allowed*/) {}
 };
 
 // The collector's lowercase spelling of each value ("clicked", "show", "banner", "Complete", "Fail").

@@ -34,6 +34,8 @@ struct FakeMaxSdk : services::max::MaxSdk, CallLog {
     bool interstitialReady = false, rewardedReady = false, rewardedInterstitialReady = false;
 
     void SetSdkKey(const std::string& key) override { Add("SetSdkKey " + key); }
+    void SetHasUserConsent(bool c) override { consent = c; }
+    bool consent = true;
     void InitializeSdk() override { Add("InitializeSdk"); }
     void LoadInterstitial(const std::string& unit) override { Add("LoadInterstitial " + unit); }
     bool IsInterstitialReady(const std::string&) override { return interstitialReady; }
@@ -61,6 +63,8 @@ struct FakeIronSource : services::ironsource::IronSource, CallLog {
     std::function<void()> duringInit;  // a network that reports back inside init
 
     void validateIntegration() override { Add("validateIntegration"); }
+    void setConsent(bool c) override { consent = c; }
+    bool consent = true;
     void init(const std::string& appKey) override {
         Add("init " + appKey);
         if (duringInit) duringInit();
@@ -87,6 +91,8 @@ struct FakeOrvoAds : services::orvo::OrvoAds, CallLog {
     services::orvo::IOrvoAdsLoadListener* loadListener = nullptr;
     services::orvo::IOrvoAdsShowListener* showListener = nullptr;
 
+    void SetGdprConsent(bool c) override { consent = c; }
+    bool consent = true;
     void Initialize(const std::string& gameId, bool testMode,
                     services::orvo::IOrvoAdsInitializationListener* listener) override {
         Add("Initialize " + gameId + (testMode ? " test" : " live"));

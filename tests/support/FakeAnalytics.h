@@ -39,6 +39,8 @@ struct FakeAnalytics : services::Analytics {
     std::vector<services::TrackingAuthorizationListener*> trackingRequests;  // answer them to go on
 
     void Initialize() override { ++initializations; }
+    void SetCollectionAllowed(bool allowed) override { collectionAllowed = allowed; }
+    bool collectionAllowed = true;
     void RequestTrackingAuthorization(services::TrackingAuthorizationListener& listener) override {
         trackingRequests.push_back(&listener);
     }

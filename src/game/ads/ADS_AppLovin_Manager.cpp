@@ -9,6 +9,7 @@
 #include "game/ads/AD_OrvoAds_Manager.h"
 #include "game/ads/AIO_Ads_Manager.h"
 #include "game/ads/NetworkOrNone.h"
+#include "game/common/Consent.h"
 
 namespace game {
 
@@ -36,12 +37,15 @@ void ADS_AppLovin_Manager::Awake() {
     sdk_ = NetworkOrNone(engine(), noNetwork_, &services::max::NoMaxNetwork);
 }
 
+void ADS_AppLovin_Manager::ApplyConsent() { sdk().SetHasUserConsent(PersonalisedAdsAllowed(engine())); }
+
 void ADS_AppLovin_Manager::Start() {
     subscriptions_.push_back(sdk().OnSdkInitializedEvent.Subscribe([this](auto) { OnSdkInitialized(); }));
     sdk().SetSdkKey(MaxSdkKey);
+    ApplyConsent();
     sdk().InitializeSdk();
     // Asked before the banner exists; the network decides what an early show means.
-    AppLovin_Banner_Show();
+    if (auto* aio = AIO_Ads_Manager::instance; !aio || !aio->HoldsStartUpBanner()) AppLovin_Banner_Show();
 }
 
 void ADS_AppLovin_Manager::OnDestroy() {
@@ -145,6 +149,7 @@ void ADS_AppLovin_Manager::Applovin_ShowInterstitial_Extra_Last() {
 
 void ADS_AppLovin_Manager::Applovin_ShowRewardedAd() {
     if (sdk().IsRewardedAdReady(RewardedAdUnitId)) {
+        Showing();
         sdk().ShowRewardedAd(RewardedAdUnitId);
         if (auto* aio = AIO_Ads_Manager::instance) aio->RewardedAdShown();
         return;
@@ -156,16 +161,31 @@ void ADS_AppLovin_Manager::Applovin_ShowRewardedAd() {
 engine::Routine ADS_AppLovin_Manager::Show_Interstitial_Extra_Last() {
     if (auto* aio = AIO_Ads_Manager::instance) aio->ADS_Coming_Dialog_Show();
     co_await Wait(kShowDelay);
-    if (sdk().IsInterstitialReady(InterstitialAdUnitId_Last_Extra))
+    if (sdk().IsInterstitialReady(InterstitialAdUnitId_Last_Extra)) {
+        Showing();
         sdk().ShowInterstitial(InterstitialAdUnitId_Last_Extra);
+    }
 }
 
 engine::Routine ADS_AppLovin_Manager::Show_Rewarded_Interstitial() {
     if (auto* aio = AIO_Ads_Manager::instance) aio->ADS_Coming_Dialog_Show();
     co_await Wait(kShowDelay);
-    if (sdk().IsRewardedInterstitialAdReady(RewardedInterstitialAdUnitId))
+    if (sdk().IsRewardedInterstitialAdReady(RewardedInterstitialAdUnitId)) {
+        Showing();
         sdk().ShowRewardedInterstitialAd(RewardedInterstitialAdUnitId);
+    }
 }
+
+void ADS_AppLovin_Manager::Showing() {
+    if (auto* aio = AIO_Ads_Manager::instance) aio->FullScreenShowing();
+}
+
+bool ADS_AppLovin_Manager::HasInterstitialReady() {
+    return sdk().IsRewardedInterstitialAdReady(RewardedInterstitialAdUnitId) ||
+           sdk().IsInterstitialReady(InterstitialAdUnitId_Last_Extra);
+}
+
+bool ADS_AppLovin_Manager::HasRewardedReady() { return sdk().IsRewardedAdReady(RewardedAdUnitId); }
 
 void ADS_AppLovin_Manager::AppLovin_Banner_Show() { sdk().ShowBanner(BannerAdUnitId); }
 void ADS_AppLovin_Manager::AppLovin_Banner_Hide() { sdk().HideBanner(BannerAdUnitId); }

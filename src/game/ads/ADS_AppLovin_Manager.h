@@ -18,6 +18,8 @@ public:
     static constexpr float kShowDelay = 1.1f;   // ad-coming dialog, then the show
     static constexpr int kMaxBackoffPower = 6;  // 64 s
 
+    void ApplyConsent();  // tells the network the player's stored choice about personalised ads
+
     // Set in the scene; they stand nowhere in the code.
     std::string MaxSdkKey;
     std::string RewardedInterstitialAdUnitId;
@@ -34,6 +36,8 @@ public:
     void Applovin_ShowRewardedAd();               // rewarded step 2
     void AppLovin_Banner_Show();
     void AppLovin_Banner_Hide();
+    bool HasInterstitialReady();  // either of its interstitial-type units
+    bool HasRewardedReady();
 
     void LoadInterstitial();
     void LoadRewardedAd();
@@ -48,6 +52,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void Showing();  // tells the orchestrator a full-screen ad goes up
     using Load = void (ADS_AppLovin_Manager::*)();
 
     services::max::MaxSdk& sdk() const { return *sdk_; }

@@ -9,6 +9,7 @@
 #include "game/ads/AD_IronSourceAds_Manager.h"
 #include "game/ads/AIO_Ads_Manager.h"
 #include "game/ads/AdEvent.h"
+#include "game/common/Consent.h"
 
 namespace game {
 
@@ -150,13 +151,17 @@ void ADS_GoogleMobileAdsController::Awake() {
     if (!Claim(true)) gameObject().SetActive(false);
 }
 
+void ADS_GoogleMobileAdsController::ApplyConsent() {
+    if (MobileAds* ads = network()) ads->SetRequestConfiguration({TestDeviceIds, !PersonalisedAdsAllowed(engine())});
+}
+
 void ADS_GoogleMobileAdsController::Start() {
     MobileAds* ads = network();
     if (ads != nullptr) {
         ads->SetiOSAppPauseOnBackground(true);
         ads->SetRaiseAdEventsOnMainThread(true);
-        ads->SetRequestConfiguration({TestDeviceIds});
     }
+    ApplyConsent();
     Initialize();
     if (ads == nullptr) return;
     Handle self(this);
@@ -394,6 +399,13 @@ bool ADS_GoogleMobileAdsController::ShowInterstitialSlot(Slot<InterstitialAd> sl
     return false;
 }
 
+bool ADS_GoogleMobileAdsController::HasInterstitialReady() const {
+    return CanShow(_interstitialAd) || CanShow(_rewardedInterstitialAd) || CanShow(_interstitialAd_2) ||
+           CanShow(_interstitialAd_3);
+}
+
+bool ADS_GoogleMobileAdsController::HasRewardedReady() const { return CanShow(_rewardedAd); }
+
 void ADS_GoogleMobileAdsController::ADMOB_ShowInterstitialAd() {
     if (ShowInterstitialSlot(&Self::_interstitialAd, "Showing interstitial ad.", "Interstitial ad is not ready yet.",
                              &Self::LoadAd_INS, 1))
@@ -479,7 +491,10 @@ void ADS_GoogleMobileAdsController::Show_Banner_ADS() {
         _bannerView->Show();
         IS_Banner_Loaded = false;
         Log::Info("Showing banner view.");
-        if (auto* ads = AIO_Ads_Manager::instance) ads->Show_Baanner_Canvas_Object();
+        if (auto* ads = AIO_Ads_Manager::instance) {
+            ads->KeepOneBanner(AIO_Ads_Manager::BannerNetwork::AdMob);
+            ads->Show_Baanner_Canvas_Object();
+        }
         return;
     }
     LoadAd_Banner();
@@ -500,7 +515,10 @@ void ADS_GoogleMobileAdsController::RegisterBanner(BannerView& view) {
         const auto info = v->GetResponseInfo();
         Log::Info("Banner view loaded an ad with response : " + (info ? info->ToString() : std::string()));
         me->IS_Banner_Loaded = true;
-        if (auto* ads = AIO_Ads_Manager::instance) ads->Show_Baanner_Canvas_Object();
+        if (auto* ads = AIO_Ads_Manager::instance) {
+            ads->KeepOneBanner(AIO_Ads_Manager::BannerNetwork::AdMob);
+            ads->Show_Baanner_Canvas_Object();
+        }
     };
     view.OnBannerAdLoadFailed = [self, v](const LoadAdError& error) {
         auto* me = self.get();
@@ -540,8 +558,15 @@ void ADS_GoogleMobileAdsController::OnAppStateChanged(engine::AppState state) {
 
 void ADS_GoogleMobileAdsController::ShowAd_AppOpen() {
     SendEvent("AAA_appOpenAd_CALL");
+    auto* ads = AIO_Ads_Manager::instance;
     if (!IS_AppOPEN_ADS_CAN_Disable) {
         if (CanShow(_appOpenAd) && Now() < _expireTime) {
+            // A publisher's rule may hold it; the loaded ad waits for the next attempt.
+            if (ads && !ads->AllowsAppOpen()) {
+                IS_AppOPEN_ADS_CAN_Disable = false;
+                return;
+            }
+            if (ads) ads->FullScreenShowing();
             Log::Info("Showing app open ad.");
             KeepWhileShown(_appOpenAd);
             _appOpenAd->Show();

@@ -21,6 +21,8 @@ public:
     static constexpr float kPleaseWaitAt = 0.5f;
     static constexpr int64_t kAppOpenTimeoutSeconds = 4 * 3600;  // TIMEOUT
     static constexpr int kNativeWidth = 768;                     // network units
+
+    void ApplyConsent();  // tells the network the player's stored choice about personalised ads
     static constexpr int kNativeHeight = 750;
 
     // Unit ids (scene data; the defaults are the network's public test units).
@@ -41,11 +43,13 @@ public:
     static inline std::optional<bool> _isInitialized;  // absent: not started; false: under way
 
     // Waterfall steps
-    void ADMOB_ShowInterstitialAd();  // interstitial step 1
-    void ADMOB_RWD_INS_ShowAd();      // step 7
-    void ADMOB_ShowAd_INS_2();        // step 8
-    void ADMOB_ShowAd_INS_3();        // step 9
-    void ADMOB_ShowRewardedAd();      // rewarded step 1
+    void ADMOB_ShowInterstitialAd();    // interstitial step 1
+    void ADMOB_RWD_INS_ShowAd();        // step 7
+    void ADMOB_ShowAd_INS_2();          // step 8
+    void ADMOB_ShowAd_INS_3();          // step 9
+    void ADMOB_ShowRewardedAd();        // rewarded step 1
+    bool HasInterstitialReady() const;  // any of its four interstitial-type slots
+    bool HasRewardedReady() const;
 
     // Banner
     void Show_Banner_ADS();  // shows a loaded banner, or loads one

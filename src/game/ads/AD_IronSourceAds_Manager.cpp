@@ -7,6 +7,7 @@
 #include "game/ads/AIO_Ads_Manager.h"
 #include "game/ads/Internet.h"
 #include "game/ads/NetworkOrNone.h"
+#include "game/common/Consent.h"
 
 namespace game {
 
@@ -45,8 +46,11 @@ void AD_IronSourceAds_Manager::OnEnable() {
     Subscribe();
 }
 
+void AD_IronSourceAds_Manager::ApplyConsent() { sdk().setConsent(PersonalisedAdsAllowed(engine())); }
+
 void AD_IronSourceAds_Manager::Start() {
     sdk().validateIntegration();
+    ApplyConsent();
     sdk().init(appKey);
     LoadInterstitial();
     StartRoutine(Interstitial_Check());
@@ -84,12 +88,23 @@ void AD_IronSourceAds_Manager::ShowInterstitial() {
 engine::Routine AD_IronSourceAds_Manager::Show_Interstitial_Delay() {
     if (auto* aio = AIO_Ads_Manager::instance) aio->ADS_Coming_Dialog_Show();
     co_await Wait(kShowDelay);
-    if (sdk().isInterstitialReady()) sdk().showInterstitial();
+    if (sdk().isInterstitialReady()) {
+        Showing();
+        sdk().showInterstitial();
+    }
 }
+
+void AD_IronSourceAds_Manager::Showing() {
+    if (auto* aio = AIO_Ads_Manager::instance) aio->FullScreenShowing();
+}
+
+bool AD_IronSourceAds_Manager::HasInterstitialReady() { return sdk().isInterstitialReady(); }
+bool AD_IronSourceAds_Manager::HasRewardedReady() { return sdk().isRewardedVideoAvailable(); }
 
 void AD_IronSourceAds_Manager::ShowRewardedVideo() {
     if (!Online()) return;
     if (sdk().isRewardedVideoAvailable()) {
+        Showing();
         sdk().showRewardedVideo();
         if (auto* aio = AIO_Ads_Manager::instance) aio->RewardedAdShown();
         return;
@@ -101,6 +116,7 @@ void AD_IronSourceAds_Manager::Show_Banner_ADS() {
     sdk().loadBanner(services::ironsource::IronSourceBannerSize::BANNER(),
                      services::ironsource::IronSourceBannerPosition::BOTTOM);
     sdk().displayBanner();
+    if (auto* aio = AIO_Ads_Manager::instance) aio->KeepOneBanner(AIO_Ads_Manager::BannerNetwork::IronSource);
     if (!Online()) return;
     if (auto* aio = AIO_Ads_Manager::instance) aio->Show_Baanner_Canvas_Object();
 }

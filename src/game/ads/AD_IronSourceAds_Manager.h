@@ -17,11 +17,16 @@ public:
     static constexpr float kShowDelay = 1.1f;
     static constexpr float kInterstitialCheckSeconds = 10.0f;
 
+    void ApplyConsent();  // tells the network the player's stored choice about personalised ads
+
     std::string appKey;  // set in the scene
 
     void ShowInterstitial();   // interstitial step 2
     void ShowRewardedVideo();  // rewarded step 3
-    void Show_Banner_ADS();    // banner, after AdMob's failed
+    bool HasInterstitialReady();
+    bool HasRewardedReady();
+    bool Online() const;     // the rewarded waterfall ends here when the device is offline
+    void Show_Banner_ADS();  // banner, after AdMob's failed
     void HideBanner_ADS();
     void LoadInterstitial();
     bool IsRewardVideoAvailable();
@@ -36,6 +41,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void Showing();  // tells the orchestrator a full-screen ad goes up
     using IronSourceAdInfo = services::ironsource::IronSourceAdInfo;
     using IronSourceError = services::ironsource::IronSourceError;
     using IronSourcePlacement = services::ironsource::IronSourcePlacement;
@@ -43,7 +49,6 @@ private:
     using IronSourceCredits = services::ironsource::IronSourceCredits;
 
     services::ironsource::IronSource& sdk() const { return *sdk_; }
-    bool Online() const;
     void Subscribe();
     template <typename Event, typename Handler>
     void Add(Event& event, Handler handler) {

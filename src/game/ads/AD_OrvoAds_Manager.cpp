@@ -8,6 +8,7 @@
 #include "game/ads/Internet.h"
 #include "game/ads/NetworkOrNone.h"
 #include "game/analytics/GameAnalytics_INIT_Script.h"
+#include "game/common/Consent.h"
 
 namespace game {
 
@@ -32,7 +33,10 @@ void AD_OrvoAds_Manager::OnDestroy() {
     SingleInstance::OnDestroy();
 }
 
+void AD_OrvoAds_Manager::ApplyConsent() { sdk().SetGdprConsent(PersonalisedAdsAllowed(engine())); }
+
 void AD_OrvoAds_Manager::InitializeAds() {
+    ApplyConsent();
     sdk().Initialize(OrvoAds_gameId, _testMode, this);
     LoadBoth();
 }
@@ -76,11 +80,13 @@ engine::Routine AD_OrvoAds_Manager::Show_Interstitial_Delay() {
     if (auto* aio = AIO_Ads_Manager::instance) aio->ADS_Coming_Dialog_Show();
     co_await Wait(kShowDelay);
     // No readiness test here: a placement that is not ready ends in the show-failure callback.
+    if (auto* aio = AIO_Ads_Manager::instance) aio->FullScreenShowing();
     sdk().Show(_adUnitId, this);
 }
 
 void AD_OrvoAds_Manager::OrvoADS_Show_RWD_VIDEO() {
     if (IS_Loaded_RWD) {
+        if (auto* aio = AIO_Ads_Manager::instance) aio->FullScreenShowing();
         sdk().Show(_adUnitId_Reward, this);
         if (auto* aio = AIO_Ads_Manager::instance) aio->RewardedAdShown();
         return;
@@ -92,6 +98,7 @@ void AD_OrvoAds_Manager::OrvoADS_Show_RWD_VIDEO() {
 void AD_OrvoAds_Manager::OrvoADS_ShowBanner() {
     sdk().BannerSetPosition(bannerPosition);
     sdk().BannerShow(BANNER_PLACEMENT);
+    if (auto* aio = AIO_Ads_Manager::instance) aio->KeepOneBanner(AIO_Ads_Manager::BannerNetwork::Orvo);
     if (!HasInternet(engine())) return;
     if (auto* aio = AIO_Ads_Manager::instance) aio->Show_Baanner_Canvas_Object();
 }

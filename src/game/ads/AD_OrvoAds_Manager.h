@@ -18,6 +18,8 @@ public:
     static constexpr float kShowDelay = 1.1f;
     static constexpr float kSecondLoadDelay = 1.0f;
 
+    void ApplyConsent();  // tells the network the player's stored choice about personalised ads
+
     std::string OrvoAds_gameId;  // set in the scene
     bool _testMode = true;
     std::string BANNER_PLACEMENT = "banner";

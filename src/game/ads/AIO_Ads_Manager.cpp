@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "game/ads/ADS_AppLovin_Manager.h"
 #include "game/ads/ADS_GoogleMobileAdsController.h"
 #include "game/ads/AD_IronSourceAds_Manager.h"
 #include "game/ads/AD_OrvoAds_Manager.h"
@@ -39,7 +40,15 @@ const char* SlotEvent(const char* const (&table)[N], int slot) {
 
 void AIO_Ads_Manager::Awake() {
     // A copy in a later scene goes dark at once, so it never starts and never runs a request.
-    if (!Claim(true)) gameObject().SetActive(false);
+    if (!Claim(true)) {
+        gameObject().SetActive(false);
+        return;
+    }
+    engine::ProgressStore& store = Progress(engine());
+    // Read before the home screen writes its first-run defaults.
+    firstLaunch_ = store.GetInt(keys::kFirstTimeSetLvl) != keys::kFirstRunDone;
+    // A double-coins claim left by a run that ended during its video is not paid in a later one.
+    if (store.GetInt(keys::kDoubleCoinsOwed) != 0) store.SetInt(keys::kDoubleCoinsOwed, 0);
 }
 
 void AIO_Ads_Manager::Start() {
@@ -50,6 +59,11 @@ void AIO_Ads_Manager::Start() {
 // ---- Waterfalls
 
 void AIO_Ads_Manager::AIO_Show_INS() {
+    if (HoldsInterstitial()) {
+        // A held request is still a request: the call event goes out as ever.
+        SendAdEvent("AAA_INS_ADS_CALL");
+        return;
+    }
     if (auto* admob = ADS_GoogleMobileAdsController::instance) admob->ADMOB_ShowInterstitialAd();
     // The adapters hand the request on among themselves; the whole chain has run when this returns.
     SendAdEvent("AAA_INS_ADS_CALL");
@@ -105,6 +119,8 @@ void AIO_Ads_Manager::AIO_Hide_Banner() {
 // ---- Dialogs
 
 void AIO_Ads_Manager::ADS_Coming_Dialog_Show() {
+    // A network's ad follows the dialog within moments: it counts from now.
+    FullScreenShowing();
     SetShown(ADS_Loading_Dialog, true);
     StartRoutine(Close_After(&AIO_Ads_Manager::ADS_Loading_Dialog, kAdComingSeconds));
 }
@@ -130,6 +146,7 @@ void AIO_Ads_Manager::AIO_RWD_VIDEO_SUCCESS() {
     // The fortune wheel's free spin waits for this mark of a completed video.
     store.SetInt(keys::kVideoCompleted, 1);
     if (coinCredit_) coinCredit_(kRewardCoins);
+    PayDoubleCoins();
 }
 
 void AIO_Ads_Manager::SetCoinCredit(const void* owner, CoinCredit credit) {
@@ -169,6 +186,7 @@ void AIO_Ads_Manager::BT_ADS_CLIK() {
 // ---- Tracking
 
 void AIO_Ads_Manager::INS_ADS_DONE_TRACK(int val) {
+    FullScreenShowing();
     SendAdEvent("AAA_INS_ADS_DONE");
     if (const char* event = SlotEvent(kInsShown, val)) SendAdEvent(event);
 }
@@ -178,7 +196,141 @@ void AIO_Ads_Manager::INS_ADS_FAIL_TRACK(int val) {
 }
 
 void AIO_Ads_Manager::RWD_ADS_DONE_TRACK(int val) {
+    FullScreenShowing();
     if (const char* event = SlotEvent(kRwdShown, val)) SendAdEvent(event);
+}
+
+}  // namespace game
+
+// ---- Publisher safeguards
+
+namespace game {
+
+namespace {
+const AdsPolicy kNoPolicy;
+constexpr float kReadyPoll = 0.25f;
+std::string Seconds(double s) { return std::to_string(int(s + 0.5)) + " s"; }
+}  // namespace
+
+const AdsPolicy& AIO_Ads_Manager::policy() const {
+    const AdsPolicy* p = engine().service<AdsPolicy>();
+    return p ? *p : kNoPolicy;
+}
+
+void AIO_Ads_Manager::FullScreenShowing() { lastFullScreenAt_ = engine().time().unscaledTime(); }
+
+bool AIO_Ads_Manager::WithinFullScreenInterval() const {
+    return engine().time().unscaledTime() - lastFullScreenAt_ < policy().minSecondsBetweenFullScreen;
+}
+
+bool AIO_Ads_Manager::Holds(const std::string& what, const std::string& rule) {
+    engine::Log::Info("Ads policy: " + rule + " holds the " + what + " back");
+    return true;
+}
+
+bool AIO_Ads_Manager::HoldsInterstitial() {
+    const AdsPolicy& p = policy();
+    const int completed = std::max(0, Progress(engine()).GetInt(keys::kLevelNo) - 1);
+    if (completed < p.interstitialAfterLevels)
+        return Holds("interstitial", "interstitial_after_levels (" + std::to_string(completed) + " of " +
+                                         std::to_string(p.interstitialAfterLevels) + " completed)");
+    const double minutes = engine().time().unscaledTime() / 60.0;
+    if (minutes < p.interstitialAfterMinutes)
+        return Holds("interstitial", "interstitial_after_minutes (" + Seconds(minutes * 60.0) + " played)");
+    if (WithinFullScreenInterval())
+        return Holds("interstitial", "min_seconds_between_full_screen (" +
+                                         Seconds(engine().time().unscaledTime() - lastFullScreenAt_) +
+                                         " since the last)");
+    return false;
+}
+
+bool AIO_Ads_Manager::AllowsAppOpen() {
+    if (policy().noAppOpenOnFirstLaunch && firstLaunch_) return !Holds("app-open ad", "no_app_open_on_first_launch");
+    if (WithinFullScreenInterval())
+        return !Holds("app-open ad", "min_seconds_between_full_screen (" +
+                                         Seconds(engine().time().unscaledTime() - lastFullScreenAt_) +
+                                         " since the last)");
+    return true;
+}
+
+bool AIO_Ads_Manager::HoldsStartUpBanner() {
+    return policy().oneBanner && Holds("AppLovin MAX start-up banner", "one_banner");
+}
+
+void AIO_Ads_Manager::KeepOneBanner(BannerNetwork shown) {
+    if (!policy().oneBanner) return;
+    bool hid = false;
+    auto hide = [&](BannerNetwork network, bool present, auto&& doHide) {
+        if (network == shown || !present) return;
+        doHide();
+        hid = true;
+    };
+    auto* admob = ADS_GoogleMobileAdsController::instance;
+    auto* max = ADS_AppLovin_Manager::instance;
+    auto* ironSource = AD_IronSourceAds_Manager::instance;
+    auto* orvo = AD_OrvoAds_Manager::instance;
+    hide(BannerNetwork::AdMob, admob != nullptr, [&] { admob->Hide_Banner_ADS(); });
+    hide(BannerNetwork::AppLovin, max != nullptr, [&] { max->AppLovin_Banner_Hide(); });
+    hide(BannerNetwork::IronSource, ironSource != nullptr, [&] { ironSource->HideBanner_ADS(); });
+    hide(BannerNetwork::Orvo, orvo != nullptr, [&] { orvo->OrvoADS_HideBanner(); });
+    if (hid) engine::Log::Info("Ads policy: one_banner holds the other networks' banners back");
+}
+
+bool AIO_Ads_Manager::KeepsLevelEndInterstitial() const { return policy().levelEndInterstitialWindow > 0.0f; }
+
+void AIO_Ads_Manager::ShowLevelEndInterstitial(float delay) { StartRoutine(Level_End_Interstitial(delay)); }
+
+engine::Routine AIO_Ads_Manager::Level_End_Interstitial(float delay) {
+    co_await Wait(delay);
+    // The request lives here, not in the play scene: a fast Next no longer drops it.
+    for (float waited = 0.0f; waited < policy().levelEndInterstitialWindow && !AnyInterstitialReady();
+         waited += kReadyPoll)
+        co_await Wait(kReadyPoll);
+    AIO_Show_INS();
+}
+
+bool AIO_Ads_Manager::AnyInterstitialReady() {
+    auto* admob = ADS_GoogleMobileAdsController::instance;
+    auto* max = ADS_AppLovin_Manager::instance;
+    auto* ironSource = AD_IronSourceAds_Manager::instance;
+    auto* orvo = AD_OrvoAds_Manager::instance;
+    return (admob && admob->HasInterstitialReady()) || (max && max->HasInterstitialReady()) ||
+           (ironSource && ironSource->HasInterstitialReady()) || (orvo && orvo->IS_Loaded_INS);
+}
+
+bool AIO_Ads_Manager::AnyRewardedReady() {
+    auto* admob = ADS_GoogleMobileAdsController::instance;
+    auto* max = ADS_AppLovin_Manager::instance;
+    auto* ironSource = AD_IronSourceAds_Manager::instance;
+    auto* orvo = AD_OrvoAds_Manager::instance;
+    // Only what the rewarded waterfall would reach: each hand-over needs the next adapter, and
+    // offline the chain ends at ironSource.
+    if (!admob) return false;
+    if (admob->HasRewardedReady()) return true;
+    if (!max) return false;
+    if (max->HasRewardedReady()) return true;
+    if (!ironSource || !ironSource->Online()) return false;
+    return ironSource->HasRewardedReady() || (orvo && orvo->IS_Loaded_RWD);
+}
+
+void AIO_Ads_Manager::AskDoubleCoins(int coins) {
+    if (coins <= 0) return;
+    // Kept in the store from the ask, so the grant pays it even when the scene has gone meanwhile.
+    Progress(engine()).SetInt(keys::kDoubleCoinsOwed, coins);
+    doubleCoinsAskedAt_ = engine().time().unscaledTime();
+    AIO_Show_RWD();
+}
+
+void AIO_Ads_Manager::PayDoubleCoins() {
+    engine::ProgressStore& store = Progress(engine());
+    const int owed = store.GetInt(keys::kDoubleCoinsOwed);
+    if (owed <= 0) return;
+    // A claim is good for the video it asked for, not for one watched much later.
+    if (engine().time().unscaledTime() - doubleCoinsAskedAt_ <= kDoubleCoinsClaimSeconds) {
+        AddToStored(store, keys::kTotalCoins, std::min(owed, kMostDoubleCoins));
+        engine::Log::Info("Double coins paid: " + std::to_string(std::min(owed, kMostDoubleCoins)));
+    }
+    store.SetInt(keys::kDoubleCoinsOwed, 0);
 }
 
 }  // namespace game

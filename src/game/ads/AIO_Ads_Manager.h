@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "game/ads/AdsPolicy.h"
 #include "game/common/SingleInstance.h"
 
 namespace game {
@@ -49,6 +50,20 @@ public:
     void SetCoinCredit(const void* owner, CoinCredit credit);
     void ClearCoinCredit(const void* owner);  // only the owner's own credit
 
+    // The publisher's safeguards: the engine's AdsPolicy, or every rule off (no file).
+    enum class BannerNetwork { AdMob, AppLovin, IronSource, Orvo };
+    const AdsPolicy& policy() const;
+    void FullScreenShowing();           // an adapter's full-screen ad goes up now (any format)
+    bool AllowsAppOpen();               // false, with one log line, when a rule holds it back
+    bool HoldsStartUpBanner();          // AppLovin MAX's own banner at start, when one banner is the rule
+    void KeepOneBanner(BannerNetwork);  // a network's banner went up: the others are hidden
+    bool KeepsLevelEndInterstitial() const;
+    void ShowLevelEndInterstitial(float delay);  // after delay, when a network has one, within the window
+    bool AnyInterstitialReady();
+    bool AnyRewardedReady();
+    // The level-complete panel's double coins: a rewarded video whose grant pays coins once more.
+    void AskDoubleCoins(int coins);
+
 protected:
     void Awake() override;
     void Start() override;
@@ -59,10 +74,21 @@ private:
     void SetPanelsShown(bool shown);
     bool RunRewardedWaterfall();  // whether an adapter showed an ad
     void DropFreeSpinMark(const char* why);
+    bool HoldsInterstitial();
+    bool Holds(const std::string& what, const std::string& rule);
+    bool WithinFullScreenInterval() const;
+    engine::Routine Level_End_Interstitial(float delay);
+    void PayDoubleCoins();
+
+    static constexpr double kDoubleCoinsClaimSeconds = 180.0;
+    static constexpr int kMostDoubleCoins = 100000;  // a tampered claim pays no more than a level can
 
     bool rewardedShown_ = false;
     const void* creditOwner_ = nullptr;
     CoinCredit coinCredit_;
+    bool firstLaunch_ = false;          // the save had never been through the home screen
+    double lastFullScreenAt_ = -1.0e9;  // wall time the last full-screen ad began (or was announced)
+    double doubleCoinsAskedAt_ = -1.0e9;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/analytics/GameAnalytics_INIT_Script.h"
 
 #include "engine/Engine.h"
+#include "game/common/Consent.h"
 
 namespace game {
 
@@ -33,6 +34,8 @@ void GameAnalytics_INIT_Script::InitializeService() {
     // A listener answered twice must not start the service twice.
     if (initialized_) return;
     initialized_ = true;
+    // The player's choice reaches the service before its first session starts.
+    service().SetCollectionAllowed(AnalyticsAllowed(engine()));
     service().Initialize();
 }
 

@@ -59,5 +59,12 @@ inline constexpr const char* kVideoCompleted = "VIDEO_COMPLETED_CHK";
 inline constexpr const char* kEnableTime = "ENABLE_TIME";
 inline constexpr const char* kRewardValue = "REWARD_VALUE";
 inline constexpr const char* kChkHome = "CHK_HOME";
+// Coins a double-coins video will pay when its grant comes (0: no claim).
+inline constexpr const char* kDoubleCoinsOwed = "DoubleCoinsOwed";
+
+// The player's privacy choice (all 0 until chosen: personalised ads and analytics, as before any choice)
+inline constexpr const char* kConsentAsked = "ConsentAsked";                        // 1 once the card was answered
+inline constexpr const char* kPersonalisedAdsDeclined = "PersonalisedAdsDeclined";  // 1: non-personalised ads
+inline constexpr const char* kAnalyticsDeclined = "AnalyticsDeclined";              // 1: no analytics at all
 
 }  // namespace game::keys

@@ -6,7 +6,6 @@
 namespace game {
 
 namespace {
-constexpr float kSwell = 1.2f;
 constexpr float kEase = 0.05f;  // of the way to the target, per frame
 constexpr float kHalf = 0.4f;
 }  // namespace

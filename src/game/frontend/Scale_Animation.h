@@ -7,6 +7,8 @@ namespace game {
 // component runs. Each frame the scale moves 5 % of the way to the current target.
 class Scale_Animation : public engine::Component {
 public:
+    static constexpr float kSwell = 1.2f;  // the largest scale of a pulse
+
     void Scale_Ani_Start();
     void Scale_Ani_Stop();  // eases back to 1 and stays there
     bool scaling() const { return Scaling; }

@@ -155,31 +155,57 @@ void PlayArea::ShowEarned(const engine::Ref<engine::Text>& label, int earned) {
 }
 
 // What both results do once their wait is over: the scenery steps on, the cut kites are paid at the
-// result's rate, and its panel comes up with its sound and the native ad beside it.
-void PlayArea::ShowResult(const engine::Ref<engine::GameObject>& panel, const engine::Ref<engine::Text>& earnedLabel,
-                          int minPerKite, int maxPerKite, void (PlayArea::*sound)()) {
+// result's rate, and its panel comes up with its sound and the native ad beside it. Returns the pay.
+int PlayArea::ShowResult(const engine::Ref<engine::GameObject>& panel, const engine::Ref<engine::Text>& earnedLabel,
+                         int minPerKite, int maxPerKite, void (PlayArea::*sound)()) {
     GET_Envi();
-    ShowEarned(earnedLabel, PayForCutKites(minPerKite, maxPerKite));
+    const int earned = PayForCutKites(minPerKite, maxPerKite);
+    ShowEarned(earnedLabel, earned);
     SetShown(panel, true);
     (this->*sound)();
     if (auto* admob = ADS_GoogleMobileAdsController::instance) admob->ADMOB_NATIVE_ShowAd();
+    return earned;
 }
 
 engine::Routine PlayArea::Delay_GameOver() {
     co_await Wait(kPanelDelay);
     ShowResult(GameOver_Can, GameOver_EarnCoin_TXT, kLossPayMin, kLossPayMax, &PlayArea::GameOver_Sound);
+    if (HandLevelEndInterstitialOver()) co_return;
     co_await Wait(kAfterPanelDelay);
     if (auto* ads = AIO_Ads_Manager::instance) ads->AIO_Show_INS();
 }
 
 engine::Routine PlayArea::Delay_LevelComplete() {
     co_await Wait(kPanelDelay);
-    ShowResult(LevelUP_Can, LVL_EarnCoin_TXT, kWinPayMin, kWinPayMax, &PlayArea::LVL_UP_Sound);
+    OfferDoubleCoins(ShowResult(LevelUP_Can, LVL_EarnCoin_TXT, kWinPayMin, kWinPayMax, &PlayArea::LVL_UP_Sound));
     // The event carries the level just completed: the stored number before it advances.
     if (auto* sender = GameAnalytics_INIT_Script::instance) sender->LEVEL_Comp_Count(store().GetInt(keys::kLevelNo));
     AdvanceLevel();
+    if (HandLevelEndInterstitialOver()) co_return;
     co_await Wait(kAfterPanelDelay);
     if (auto* ads = AIO_Ads_Manager::instance) ads->AIO_Show_INS();
+}
+
+void PlayArea::OfferDoubleCoins(int earned) {
+    auto* ads = AIO_Ads_Manager::instance;
+    earnedThisLevel_ = earned;
+    // Never offered without a video to watch: a button that does nothing would be a broken promise.
+    SetShown(Double_Coins_BT, ads && ads->policy().doubleCoinsButton && earned > 0 && ads->AnyRewardedReady());
+}
+
+void PlayArea::BT_Double_Coins() {
+    // Once per level: the button goes as it is pressed.
+    if (!Shown(Double_Coins_BT)) return;
+    SetShown(Double_Coins_BT, false);
+    if (auto* ads = AIO_Ads_Manager::instance) ads->AskDoubleCoins(earnedThisLevel_);
+}
+
+bool PlayArea::HandLevelEndInterstitialOver() {
+    auto* ads = AIO_Ads_Manager::instance;
+    // With the publisher's rule the orchestrator keeps the request, so a fast Next does not drop it.
+    if (!ads || !ads->KeepsLevelEndInterstitial()) return false;
+    ads->ShowLevelEndInterstitial(kAfterPanelDelay);
+    return true;
 }
 
 void PlayArea::AdvanceLevel() {

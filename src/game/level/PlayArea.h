@@ -40,6 +40,7 @@ public:
     engine::Ref<engine::GameObject> Pause_Can;
     engine::Ref<engine::GameObject> GameOver_Can;
     engine::Ref<engine::GameObject> LevelUP_Can;
+    engine::Ref<engine::GameObject> Double_Coins_BT;  // the publisher's rewarded double coins (off by default)
     engine::Ref<engine::GameObject> Rate_Dialog;
     engine::Ref<engine::Image> Target_FillBar;
     engine::Ref<engine::Text> Current_Level_TXT;
@@ -60,6 +61,7 @@ public:
     void BT_Resume();
     void BT_Restart();
     void BT_Next();
+    void BT_Double_Coins();  // asks for a rewarded video that pays the level's coins once more
     void BT_HOME();
     void Check_Rate_Dialog();
     void Sound_Volume();  // the volume slider moved
@@ -77,6 +79,8 @@ protected:
     void Update() override;
 
 private:
+    void OfferDoubleCoins(int earned);
+    int earnedThisLevel_ = 0;
     engine::ProgressStore& store() const;
     void ApplySky();
     void PlayBackgroundTrack();
@@ -87,8 +91,8 @@ private:
     void TakeOutcome(bool lost);
     int PayForCutKites(int minPerKite, int maxPerKite);
     static void ShowEarned(const engine::Ref<engine::Text>& label, int earned);
-    void ShowResult(const engine::Ref<engine::GameObject>& panel, const engine::Ref<engine::Text>& earnedLabel,
-                    int minPerKite, int maxPerKite, void (PlayArea::*sound)());
+    int ShowResult(const engine::Ref<engine::GameObject>& panel, const engine::Ref<engine::Text>& earnedLabel,
+                   int minPerKite, int maxPerKite, void (PlayArea::*sound)());
     void AdvanceLevel();
     void ShowVibrationIcons(bool on);
     void SetMasterVolumeFromSetting();
@@ -97,6 +101,7 @@ private:
     void HandleBackKey();
     engine::Routine Delay_GameOver();
     engine::Routine Delay_LevelComplete();
+    bool HandLevelEndInterstitialOver();  // true when the orchestrator keeps the result's interstitial
     void GET_Envi();
 
     int LVL_NO = 0;

@@ -160,6 +160,13 @@ void AnalyticsClient::AddProgressionEvent(ProgressionStatus status, std::string_
     Add(ProgressionEvent(status, progression));
 }
 
+void AnalyticsClient::SetCollectionAllowed(bool allowed) {
+    if (allowed != collectionAllowed_)
+        engine::Log::Info(allowed ? "Analytics: the player allows analytics"
+                                  : "Analytics: the player declined analytics; nothing is kept or sent");
+    collectionAllowed_ = allowed;
+}
+
 void AnalyticsClient::Add(json event) {
     // An event before the service started still belongs to a session.
     if (!sessionOpen_ && !stopping_) StartSession();
@@ -167,6 +174,7 @@ void AnalyticsClient::Add(json event) {
 }
 
 void AnalyticsClient::Keep(const json& event, int64_t clientTs) {
+    if (!collectionAllowed_) return;
     if (sending()) {
         queue_->Add(clientTs, Dump(event));
         return;
@@ -221,7 +229,8 @@ void AnalyticsClient::StartSession() {
 // Main thread at a session's start, then the sender's timer: the open session and when it was last alive.
 void AnalyticsClient::NoteSessionAlive() {
     std::lock_guard lock(openMutex_);
-    if (openSessionId_.empty()) return;
+    // A declined session leaves no mark, or a later run allowed to send would send its end.
+    if (openSessionId_.empty() || !collectionAllowed_) return;
     queue_->SetValue(kOpenSession, Dump({{"session_id", openSessionId_},
                                          {"session_num", openSessionNum_},
                                          {"start", openSessionStart_},

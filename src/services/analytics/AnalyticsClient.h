@@ -75,6 +75,7 @@ public:
     void RequestTrackingAuthorization(TrackingAuthorizationListener& listener) override;  // desktop: not determined
     void AddAdEvent(AdAction action, AdType type, std::string_view adSdkName, std::string_view adPlacement) override;
     void AddProgressionEvent(ProgressionStatus status, std::string_view progression) override;
+    void SetCollectionAllowed(bool allowed) override;
 
     void OnBackground();  // ends the session and sends what waits
     void OnForeground();  // starts a new session
@@ -147,6 +148,7 @@ private:
     size_t batchLimit_ = 0;  // events in the next batch
     size_t sizeLimit_ = 0;   // what the collector's size limit (413) leaves of the batch
     Counts counts_;
+    std::atomic<bool> collectionAllowed_{true};  // the player's choice; declined keeps nothing
 };
 
 }  // namespace services

@@ -12,6 +12,7 @@
 #include "game/ads/AD_IronSourceAds_Manager.h"
 #include "game/ads/AD_OrvoAds_Manager.h"
 #include "game/ads/AIO_Ads_Manager.h"
+#include "game/ads/AdsPolicy.h"
 #include "game/common/Shown.h"
 #include "game/common/StoreKeys.h"
 #include "platform/desktop/DesktopReachability.h"
@@ -32,9 +33,10 @@ using services::ads::AdSandbox;
 // moves and by stray network events. The networks outlive the engine, as in the game: ads held by
 // components go while the engine does.
 struct SeededRun {
-    explicit SeededRun(uint32_t seed) : rng(seed) {
+    explicit SeededRun(uint32_t seed, const AdsPolicy* policy = nullptr) : rng(seed) {
         engine = std::make_unique<engine::Engine>(seed);
         engine->Provide<engine::ProgressStore>(store.get());
+        if (policy) engine->Provide<AdsPolicy>(const_cast<AdsPolicy*>(policy));
         engine->Provide<services::Analytics>(&analytics);
         engine->Provide<services::Reachability>(&reach);
         std::string error;
@@ -230,10 +232,16 @@ int PersistentObjects(engine::Engine& engine, const char* name) {
 // event, no ad or dialog stays up, nothing leaves the game paused); one reward per granting event and
 // never one more; 200 coins for each grant made at home; one live copy of every ad object, and no
 // handler of a discarded copy left on a network.
-TEST(AdSandboxProperty, RandomSchedulesKeepTheInvariantsAndPayOneRewardPerGrantingEvent) {
+int VisibleBanners(SeededRun& run) {
+    int n = 0;
+    for (const auto& p : run.sandbox().placements()) n += p.visible && p.format == AdFormat::Banner;
+    return n;
+}
+
+void RunRandomSchedules(const AdsPolicy* policy) {
     engine::Log::SetQuiet(true);
     for (uint32_t seed = 1; seed <= 100; ++seed) {
-        SeededRun run(seed);
+        SeededRun run(seed, policy);
         testsupport::HeadlessRunner frames(*run.engine);
         for (int frame = 0; frame < 2000; ++frame) {
             run.Step(frames, [&] {
@@ -241,6 +249,9 @@ TEST(AdSandboxProperty, RandomSchedulesKeepTheInvariantsAndPayOneRewardPerGranti
             });
             ASSERT_FALSE(testing::Test::HasFatalFailure()) << "seed " << seed;
             EXPECT_LE(PersistentObjects(*run.engine, "ADMOB_ADS"), 1) << "seed " << seed;
+            if (policy && policy->oneBanner) {
+                ASSERT_LE(VisibleBanners(run), 1) << "seed " << seed << " frame " << frame;
+            }
         }
         // Let every show under way end: the player closes each ad once its countdown is over.
         run.reach.SetOffline(false);
@@ -262,6 +273,19 @@ TEST(AdSandboxProperty, RandomSchedulesKeepTheInvariantsAndPayOneRewardPerGranti
         EXPECT_FALSE(run.engine->applicationPaused()) << "seed " << seed << ": no ad left the game paused";
     }
     engine::Log::SetQuiet(false);
+}
+
+TEST(AdSandboxProperty, RandomSchedulesKeepTheInvariantsAndPayOneRewardPerGrantingEvent) {
+    RunRandomSchedules(nullptr);
+}
+
+// The same schedules under the recommended publisher policy keep every invariant, and one banner.
+TEST(AdSandboxProperty, TheRecommendedPolicyKeepsTheInvariantsAndOneBanner) {
+    std::string error;
+    const auto policy =
+        AdsPolicy::FromFile(std::string(KITEDUEL_ASSET_DIR) + "/../docs/ads-policy-recommended.json", &error);
+    ASSERT_TRUE(policy) << error;
+    RunRandomSchedules(&*policy);
 }
 
 // Unit ids go to the network as the scene has them; an empty or malformed one fails there, with the

@@ -115,6 +115,14 @@ protected:
         o.writeIdentity = [this](std::string_view key, std::string_view value) { save->SetString(key, value); };
         return o;
     }
+    // No keys: events go to the local log only.
+    AnalyticsClient::Options Keyless() {
+        AnalyticsClient::Options o = Options("");
+        o.settings.gameKey.clear();
+        o.settings.secretKey.clear();
+        o.logPath = dir.File("analytics-events.jsonl");
+        return o;
+    }
     std::unique_ptr<AnalyticsClient> Start(const std::string& url) {
         auto client = std::make_unique<AnalyticsClient>(Options(url));
         client->Initialize();
@@ -141,6 +149,7 @@ protected:
     std::string queueName = "analytics-queue.db";
     std::unique_ptr<engine::ProgressStore> save = engine::ProgressStore::InMemory();  // the identity's copy
     std::atomic<int64_t> now{kStart};
+    void KillASession(bool allowed);
 };
 
 TEST_F(AnalyticsClientTest, BatchesArriveSignedWithEveryField) {
@@ -571,10 +580,7 @@ TEST_F(AnalyticsClientTest, AddsThatReturnedSurviveAKilledProcess) {
 }
 
 TEST_F(AnalyticsClientTest, WithoutKeysEventsGoToAReadableLocalLogAndNothingIsQueued) {
-    AnalyticsClient::Options o = Options("");
-    o.settings.gameKey.clear();
-    o.settings.secretKey.clear();
-    o.logPath = dir.File("analytics-events.jsonl");
+    AnalyticsClient::Options o = Keyless();
     {
         AnalyticsClient client(o);
         client.Initialize();
@@ -675,9 +681,9 @@ TEST_F(AnalyticsClientTest, TheIdentityOutlivesALostOrHeldQueueFile) {
     }
 }
 
-// An open session notes on a timer that it is alive, so a process killed long after its last event
-// still gets the session's length in the end sent for it at the next start.
-TEST_F(AnalyticsClientTest, AKilledSessionsEndHasItsLengthWithoutLaterEvents) {
+// A child process runs a session (the player's choice as given) well past its start, noting it alive
+// on a short timer, and is killed before it ends it.
+void AnalyticsClientTest::KillASession(bool allowed) {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();
@@ -687,6 +693,7 @@ TEST_F(AnalyticsClientTest, AKilledSessionsEndHasItsLengthWithoutLaterEvents) {
         AnalyticsClient::Options o = Options("http://127.0.0.1:" + std::to_string(TestCollector::FreePort()));
         o.aliveInterval = 20ms;
         auto client = std::make_unique<AnalyticsClient>(o);
+        client->SetCollectionAllowed(allowed);
         client->Initialize();
         now = kStart + 95;
         std::this_thread::sleep_for(300ms);  // many notes
@@ -701,7 +708,12 @@ TEST_F(AnalyticsClientTest, AKilledSessionsEndHasItsLengthWithoutLaterEvents) {
     int status = 0;
     waitpid(child, &status, 0);
     close(ready[0]);
+}
 
+// An open session notes on a timer that it is alive, so a process killed long after its last event
+// still gets the session's length in the end sent for it at the next start.
+TEST_F(AnalyticsClientTest, AKilledSessionsEndHasItsLengthWithoutLaterEvents) {
+    KillASession(true);
     TestCollector collector(kGameKey, kSecret);
     now = kStart + 200;
     auto client = Start(collector.url());
@@ -709,6 +721,16 @@ TEST_F(AnalyticsClientTest, AKilledSessionsEndHasItsLengthWithoutLaterEvents) {
     const json crashEnd = collector.taken()[1];
     EXPECT_EQ(crashEnd["category"], "session_end");
     EXPECT_EQ(crashEnd["length"], 95);
+}
+
+// A session the player declined leaves no mark of itself: a later run that may send sends no end for it.
+TEST_F(AnalyticsClientTest, AKilledDeclinedSessionGetsNoEndFromALaterRun) {
+    KillASession(false);
+    TestCollector collector(kGameKey, kSecret);
+    now = kStart + 200;
+    auto client = Start(collector.url());
+    ASSERT_TRUE(collector.WaitFor([&] { return client->queued() == 0 && !collector.taken().empty(); }));
+    EXPECT_EQ(Categories(collector.taken()), std::vector<std::string>{"user"});
 }
 
 // Tampered values in the queue file and a collector clock far out are refused with a line or held in
@@ -753,6 +775,35 @@ TEST_F(AnalyticsClientTest, OutOfRangeKeptValuesAndClocksAreRefusedWithALine) {
         }
         client.reset();
     }
+}
+
+// A player who declines analytics gets nothing kept: no queue entry, no local line, no session event;
+// allowing it again keeps what comes after.
+TEST_F(AnalyticsClientTest, DeclinedAnalyticsKeepsNothingUntilAllowedAgain) {
+    AnalyticsClient::Options keyless = Keyless();
+    {
+        AnalyticsClient client(keyless);
+        client.SetCollectionAllowed(false);
+        client.Initialize();
+        client.AddProgressionEvent(ProgressionStatus::Complete, "LEVEL_4");
+        client.AddAdEvent(AdAction::Show, AdType::Banner, "AAA_INS_ADS_CALL", "AAA_INS_ADS_CALL");
+        client.SetCollectionAllowed(true);
+        client.AddProgressionEvent(ProgressionStatus::Complete, "LEVEL_5");
+    }
+    std::ifstream in(keyless.logPath);
+    std::vector<json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+    EXPECT_EQ(Categories(lines), (std::vector<std::string>{"progression", "session_end"}));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0]["event_id"], "Complete:LEVEL_5");
+
+    // With keys, nothing reaches the queue while declined (the collector is never up).
+    AnalyticsClient::Options keyed = Options("http://127.0.0.1:" + std::to_string(TestCollector::FreePort()));
+    AnalyticsClient client(keyed);
+    client.SetCollectionAllowed(false);
+    client.Initialize();
+    client.AddProgressionEvent(ProgressionStatus::Complete, "LEVEL_4");
+    EXPECT_EQ(client.queued(), 0u);
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ struct AdRequest {
 // Request configuration: devices that receive test ads.
 struct RequestConfiguration {
     std::vector<std::string> testDeviceIds;
+    bool nonPersonalizedAds = false;  // the player declined personalised ads: every request asks for "npa"
 };
 
 // Banner sizes in the network's density-independent units.

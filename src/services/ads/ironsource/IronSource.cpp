@@ -37,6 +37,7 @@ class Silent : public IronSource {
 public:
     void validateIntegration() override {}
     void init(const std::string&) override {}
+    void setConsent(bool) override {}
     void loadInterstitial() override {}
     bool isInterstitialReady() override { return false; }
     void showInterstitial() override {}

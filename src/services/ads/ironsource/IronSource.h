@@ -145,6 +145,7 @@ public:
 
     virtual void validateIntegration() = 0;
     virtual void init(const std::string& appKey) = 0;  // no unit list
+    virtual void setConsent(bool consent) = 0;         // personalised ads; false serves non-personalised ones
 
     virtual void loadInterstitial() = 0;
     virtual bool isInterstitialReady() = 0;

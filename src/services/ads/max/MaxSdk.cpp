@@ -33,6 +33,7 @@ namespace {
 class Silent : public MaxSdk {
 public:
     void SetSdkKey(const std::string&) override {}
+    void SetHasUserConsent(bool) override {}
     void InitializeSdk() override {}
     void LoadInterstitial(const std::string&) override {}
     bool IsInterstitialReady(const std::string&) override { return false; }

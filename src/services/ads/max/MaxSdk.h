@@ -89,7 +89,8 @@ public:
     virtual ~MaxSdk() = default;
 
     virtual void SetSdkKey(const std::string& sdkKey) = 0;
-    virtual void InitializeSdk() = 0;  // no unit list; OnSdkInitializedEvent follows
+    virtual void SetHasUserConsent(bool consent) = 0;  // personalised ads; false serves non-personalised ones
+    virtual void InitializeSdk() = 0;                  // no unit list; OnSdkInitializedEvent follows
 
     virtual void LoadInterstitial(const std::string& adUnitId) = 0;
     virtual bool IsInterstitialReady(const std::string& adUnitId) = 0;

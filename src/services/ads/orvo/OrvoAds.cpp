@@ -63,6 +63,7 @@ namespace {
 class Silent : public OrvoAds {
 public:
     void Initialize(const std::string&, bool, IOrvoAdsInitializationListener*) override {}
+    void SetGdprConsent(bool) override {}
     void Load(const std::string&, IOrvoAdsLoadListener*) override {}
     void Show(const std::string&, IOrvoAdsShowListener*) override {}
     void BannerSetPosition(OrvoAdsBannerPosition) override {}

@@ -77,6 +77,8 @@ public:
     virtual ~OrvoAds() = default;
 
     virtual void Initialize(const std::string& gameId, bool testMode, IOrvoAdsInitializationListener* listener) = 0;
+    // The "gdpr.consent" metadata: personalised ads; false serves non-personalised ones.
+    virtual void SetGdprConsent(bool consent) = 0;
     virtual void Load(const std::string& placementId, IOrvoAdsLoadListener* listener) = 0;
     virtual void Show(const std::string& placementId, IOrvoAdsShowListener* listener) = 0;
 

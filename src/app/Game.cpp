@@ -87,7 +87,8 @@ playtest::HarnessSettings Game::HarnessSettings() const {
             .scene = options_.scene,
             .ads = options_.ads,
             .offline = options_.offline,
-            .adsPolicy = options_.adsPolicyFile};
+            .adsPolicy = options_.adsPolicyFile,
+            .adsPolicySettings = options_.adsPolicy ? options_.adsPolicy->ToJson() : std::string()};
 }
 
 bool Game::LoadInputs(std::optional<services::ads::AdPlan>* plan) {
@@ -97,6 +98,8 @@ bool Game::LoadInputs(std::optional<services::ads::AdPlan>* plan) {
         const playtest::SessionStart& s = harness_.replay()->start();
         options_.seed = s.seed;
         options_.ads = s.ads;
+        options_.adsPolicy.reset();  // checked when the session was read
+        if (!s.adsPolicy.empty()) options_.adsPolicy = game::AdsPolicy::FromJson(s.adsPolicy, &inputError_);
         options_.offline = s.offline;
         options_.scene = s.scene;
         options_.width = s.width;

@@ -52,6 +52,7 @@ bool SessionHarness::Begin() {
     start.height = screen_.y;
     start.scene = settings_.scene;
     start.ads = settings_.ads;
+    start.adsPolicy = settings_.adsPolicySettings;
     start.offline = settings_.offline;
     start.store = store_->Snapshot();
     recorder_ = SessionRecorder::Open(settings_.record, start, &sessionError_);

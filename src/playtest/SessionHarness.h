@@ -24,7 +24,8 @@ struct HarnessSettings {
     // Where the session starts, for the recording.
     std::string scene, ads;
     bool offline = false;
-    std::string adsPolicy;  // the --ads-policy file, or none
+    std::string adsPolicy;          // the --ads-policy file, or none
+    std::string adsPolicySettings;  // its settings as JSON, for the recording
 };
 
 // The autopilot, the recorded and replayed sessions and the balancing run around the program's frames:

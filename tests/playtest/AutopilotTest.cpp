@@ -193,6 +193,22 @@ TEST(Session, ARecordedWindowedSessionReplaysHeadlessAndSaysWhereAChangedOnePart
     EXPECT_NE(output.find("Replay parted from its recording at frame 300 of 1201"), std::string::npos) << output;
 }
 
+// A session recorded under an ads policy replays under it without naming it again: without it the
+// first launch's app-open ad would come up and the replay part.
+TEST(Session, ARecordingKeepsItsAdsPolicyForTheReplay) {
+    testsupport::TempDir dir;
+    const std::string session = dir.File("policy.session");
+    std::string output;
+    ASSERT_EQ(RunProgram("--autopilot --headless --frames 900 --seed 3 --record " + session + " --store " +
+                             dir.File("p.db") + " --ads-policy " + kRecommendedPolicy,
+                         &output),
+              0)
+        << output;
+    EXPECT_NE(output.find("no_app_open_on_first_launch holds the app-open ad back"), std::string::npos);
+    ASSERT_EQ(RunProgram("--headless --replay " + session, &output), 0) << output;
+    EXPECT_NE(output.find("Replay matched its recording: 901 frames"), std::string::npos) << output;
+}
+
 TEST(Session, BadSessionFilesAndOptionsThatDoNotGoTogetherSayWhy) {
     testsupport::TempDir dir;
     std::ofstream(dir.File("junk.session")) << "not a session\n";
@@ -210,6 +226,9 @@ TEST(Session, BadSessionFilesAndOptionsThatDoNotGoTogetherSayWhy) {
         {"clock-far.session", "\"kiteduel-session\"", "1", "4611686018427387904"},
     };
     for (const auto& t : tampered) std::ofstream(dir.File(t[0])) << head(t[1], t[2], t[3]) << "\nend 0 0\n";
+    std::string badPolicy = head("\"kiteduel-session\"", "1", "0");
+    badPolicy.insert(badPolicy.size() - 1, R"(,"ads_policy":"{\"one_banner\":3}")");
+    std::ofstream(dir.File("policy.session")) << badPolicy << "\nend 0 0\n";
     const struct {
         std::string arguments, says;
     } cases[] = {
@@ -220,6 +239,7 @@ TEST(Session, BadSessionFilesAndOptionsThatDoNotGoTogetherSayWhy) {
         {"--headless --replay " + dir.File("version.session"), "is of another version"},
         {"--headless --replay " + dir.File("clock-float.session"), "has a bad start line"},
         {"--headless --replay " + dir.File("clock-far.session"), "has a bad start line"},
+        {"--headless --replay " + dir.File("policy.session"), "has a bad start line"},
         {"--headless --frames 3 --record " + dir.File("no-such-folder/a.session"), "Cannot write the session file"},
         {"--simulate 3", "--simulate needs --report DIR"},
         {"--report " + dir.File("r"), "--report and --economy go with --simulate"},

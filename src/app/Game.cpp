@@ -28,8 +28,9 @@ namespace app {
 
 namespace {
 constexpr const char* kSimulationStart = "2026-01-05 09:00";  // a Monday morning
-uint64_t ClockSeed() { return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()); }
 }  // namespace
+
+uint64_t ClockSeed() { return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()); }
 
 Game::Game(const Options& options) : options_(options) {
     // Every file the command line names is read and checked before the save, the queue or a network is
@@ -73,7 +74,7 @@ Game::Game(const Options& options) : options_(options) {
     drawing_ = !options_.headless || !options_.screenshot.empty();
     engine_->SetHeadless(!drawing_);
     scenes::RegisterScenes(*engine_);
-    harness_.StartTools();
+    harness_.StartTools(&ads_->sandbox().impressions());
 }
 
 playtest::HarnessSettings Game::HarnessSettings() const {
@@ -85,7 +86,9 @@ playtest::HarnessSettings Game::HarnessSettings() const {
             .economy = options_.economy,
             .scene = options_.scene,
             .ads = options_.ads,
-            .offline = options_.offline};
+            .offline = options_.offline,
+            .adsPolicy = options_.adsPolicyFile,
+            .adsPolicySettings = options_.adsPolicy ? options_.adsPolicy->ToJson() : std::string()};
 }
 
 bool Game::LoadInputs(std::optional<services::ads::AdPlan>* plan) {
@@ -95,6 +98,8 @@ bool Game::LoadInputs(std::optional<services::ads::AdPlan>* plan) {
         const playtest::SessionStart& s = harness_.replay()->start();
         options_.seed = s.seed;
         options_.ads = s.ads;
+        options_.adsPolicy.reset();  // checked when the session was read
+        if (!s.adsPolicy.empty()) options_.adsPolicy = game::AdsPolicy::FromJson(s.adsPolicy, &inputError_);
         options_.offline = s.offline;
         options_.scene = s.scene;
         options_.width = s.width;
@@ -122,6 +127,7 @@ bool Game::CheckOutputs(const std::string& savePath) {
     if (std::find(presets.begin(), presets.end(), options_.ads) == presets.end()) kept.Add(options_.ads, "the ad plan");
     if (!options_.replay.empty()) kept.Add(options_.replay, "the replayed session");
     if (!options_.adsPolicyFile.empty()) kept.Add(options_.adsPolicyFile, "the ads policy");
+    if (!options_.comparePolicyFile.empty()) kept.Add(options_.comparePolicyFile, "the compared ads policy");
     std::vector<std::pair<const char*, std::string>> outputs;
     if (!options_.record.empty()) outputs.emplace_back("--record", options_.record);
     if (!options_.screenshot.empty()) outputs.emplace_back("--screenshot", options_.screenshot);

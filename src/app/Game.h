@@ -15,6 +15,8 @@
 
 namespace app {
 
+uint64_t ClockSeed();  // a run's seed when none is given
+
 // The whole program for one run: services built here and handed in, then the frame loop.
 class Game {
 public:
@@ -25,6 +27,9 @@ public:
                 // from its recording
 
     const playtest::PlayLog* playLog() const { return harness_.playLog(); }
+    // A balancing run: the ads it saw, and another run's to show beside them in its report.
+    playtest::AdRun adsSeen() const { return harness_.Ads(); }
+    void CompareWith(playtest::AdRun other) { harness_.CompareWith(std::move(other)); }
     const playtest::Autopilot* autopilot() const { return harness_.autopilot(); }
 
 private:

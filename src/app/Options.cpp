@@ -35,6 +35,8 @@ bool CheckCombination(const Options& o, std::string* error) {
         *error = "--replay plays a recorded session: it cannot go with --autopilot, --simulate or --record";
     else if (o.simulate > 0 && !o.record.empty())
         *error = "--simulate cannot be recorded (use --autopilot --record)";
+    else if (o.comparePolicy && (o.simulate == 0 || !o.store.empty()))
+        *error = "--compare-policy goes with --simulate LEVELS, and both runs play on saves of their own (no --store)";
     else
         return true;
     return false;
@@ -100,6 +102,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(&options.adsPolicyFile)) return std::nullopt;
             options.adsPolicy = game::AdsPolicy::FromFile(options.adsPolicyFile, error);
             if (!options.adsPolicy) return std::nullopt;
+        } else if (arg == "--compare-policy") {
+            if (!value(&options.comparePolicyFile)) return std::nullopt;
+            options.comparePolicy = game::AdsPolicy::FromFile(options.comparePolicyFile, error);
+            if (!options.comparePolicy) return std::nullopt;
         } else if (arg == "--offline") {
             options.offline = true;
         } else if (arg == "--autopilot" || arg.starts_with("--autopilot=")) {
@@ -158,6 +164,8 @@ std::string UsageText() {
            "  --simulate LEVELS    play that many levels headless with the autopilot, as fast as possible\n"
            "  --report DIR         where --simulate writes its report (CSV, PNG charts, report.md)\n"
            "  --economy RATES      the report's day: minutes=20,bonus=1,wheel=1,ads=2 (any of them)\n"
+           "  --compare-policy FILE  with --simulate: first the same run (same seed) under this ads policy;\n"
+           "                       the report shows the ads and revenue of both side by side\n"
            "  --help               this text\n";
 }
 

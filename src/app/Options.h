@@ -30,6 +30,8 @@ struct Options {
     long simulate = 0;                         // levels to play headless for the balancing report
     std::string report;                        // the report's folder
     std::string economy;                       // the report's rates of bonus, wheel and ads (see EconomyRates::Parse)
+    std::string comparePolicyFile;             // --compare-policy: a second balancing run under this policy
+    std::optional<game::AdsPolicy> comparePolicy;
     bool help = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "app/Game.h"
 #include "app/Options.h"
+#include "app/PolicyComparison.h"
 #include "engine/Window.h"
 
 int main(int argc, char** argv) {
@@ -28,7 +29,9 @@ int main(int argc, char** argv) {
     }
     SDL_SetMainReady();
     int status = 0;
-    {
+    if (options->comparePolicy) {
+        status = app::RunComparingPolicy(*options);
+    } else {
         app::Game game(*options);
         status = game.Run();
     }

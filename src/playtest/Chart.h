@@ -13,11 +13,14 @@ struct Chart {
         std::string name;
         uint32_t color = 0x2a7ab0;  // 0xRRGGBB
         std::vector<double> x, y;
+        std::vector<std::string> labels;  // bars: a note above each bar (none when empty)
+        double dashedFrom = 1e300;        // lines: drawn dashed from this x on
     };
     Kind kind = Kind::Lines;
     std::string title, xLabel, yLabel;
     std::vector<Series> series;
-    double yMax = 0.0;  // 0: from the data
+    double yMax = 0.0;       // 0: from the data
+    std::string dashedNote;  // the key's line for the dashed parts of lines
 
     // False, with *error set, when the file could not be written.
     bool SavePng(const std::string& path, std::string* error) const;

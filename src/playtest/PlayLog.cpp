@@ -55,4 +55,10 @@ void PlayLog::Finish() {
     levels_.push_back(current_);
 }
 
+AdRun PlayLog::Ads(const std::string& label) const {
+    AdRun run{label, long(levels_.size()), engine_.time().unscaledTime(), {}};
+    if (impressions_) run.impressions = *impressions_;
+    return run;
+}
+
 }  // namespace playtest

@@ -3,6 +3,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ProgressStore.h"
+#include "playtest/AdRun.h"
 #include "playtest/Autopilot.h"
 
 namespace playtest {
@@ -25,12 +26,16 @@ struct LevelPlay {
 // stopwatch and a notebook would write down.
 class PlayLog {
 public:
-    PlayLog(engine::Engine& engine, const engine::ProgressStore& store, const Autopilot& pilot)
-        : engine_(engine), store_(store), pilot_(pilot) {}
+    // `impressions`: the ad networks' count of what the player saw (none: the run counts no ads).
+    PlayLog(engine::Engine& engine, const engine::ProgressStore& store, const Autopilot& pilot,
+            const std::vector<services::ads::AdImpression>* impressions = nullptr)
+        : engine_(engine), store_(store), pilot_(pilot), impressions_(impressions) {}
 
     void AfterFrame();
     const std::vector<LevelPlay>& levels() const { return levels_; }  // finished ones
     double playSeconds() const { return engine_.time().time(); }
+    // The ads of the run so far, named `label`.
+    AdRun Ads(const std::string& label) const;
 
 private:
     void Begin();
@@ -40,6 +45,7 @@ private:
     engine::Engine& engine_;
     const engine::ProgressStore& store_;
     const Autopilot& pilot_;
+    const std::vector<services::ads::AdImpression>* impressions_;
     std::vector<LevelPlay> levels_;
     LevelPlay current_;
     const void* scene_ = nullptr;  // the play scene of the level under way

@@ -13,6 +13,7 @@
 #include "game/ads/AIO_Ads_Manager.h"
 #include "game/frontend/FortuneWheelManager.h"
 #include "game/frontend/HomeScreen.h"
+#include "playtest/AdReport.h"
 #include "playtest/Chart.h"
 #include "scenes/HomeScene.h"
 
@@ -77,6 +78,13 @@ struct Economy {
         return -1.0;
     }
 };
+
+Chart::Series Series(const std::string& name, uint32_t color) {
+    Chart::Series s;
+    s.name = name;
+    s.color = color;
+    return s;
+}
 
 bool WriteFile(const std::filesystem::path& path, const std::string& text, std::string* error) {
     std::ofstream out(path);
@@ -175,13 +183,19 @@ const std::vector<std::string>& ReportFileNames() {
                                                  "duels_per_minute.png",
                                                  "coins_per_minute.png",
                                                  "coins.png",
-                                                 "kites.png"};
+                                                 "kites.png",
+                                                 "ads.csv",
+                                                 "ads_per_minute.csv",
+                                                 "ad_impressions.png",
+                                                 "ad_revenue.png"};
     return kNames;
 }
 
-bool WriteReport(const std::string& dirName, const PlayLog& log, const PilotSkill& skill, const std::string& skillName,
-                 uint64_t seed, std::string* error, const EconomyRates& rates) {
+bool WriteReport(const std::string& dirName, const ReportRun& run, std::string* error) {
     namespace fs = std::filesystem;
+    const PlayLog& log = run.log;
+    const PilotSkill& skill = run.skill;
+    const EconomyRates& rates = run.rates;
     const fs::path dir(dirName);
     std::error_code ec;
     fs::create_directories(dir, ec);
@@ -218,12 +232,14 @@ bool WriteReport(const std::string& dirName, const PlayLog& log, const PilotSkil
     double horizon = std::max(earnings.span(), 1.0);
     const double allAffordable = Economy::FirstMinute(dearest, [&](double m) { return economy.WithExtras(m); });
     if (allAffordable > 0.0) horizon = std::max(horizon, allAffordable);
-    Chart coins{Chart::Kind::Lines,
-                "Coins over play time (levels played, then the run's mean rate)",
-                "hours of play",
-                "coins earned",
-                {}};
-    coins.series = {{"levels only", 0x2a7ab0, {}, {}}, {"with daily bonus, wheel and rewarded ads", 0xd0702a, {}, {}}};
+    Chart coins;
+    coins.title = "Coins over play time (levels played, then the run's mean rate)";
+    coins.xLabel = "hours of play";
+    coins.yLabel = "coins earned";
+    coins.series = {Series("levels only", 0x2a7ab0), Series("with daily bonus, wheel and rewarded ads", 0xd0702a)};
+    // What the levels paid as played is drawn solid; beyond the minutes played it is a projection.
+    for (Chart::Series& s : coins.series) s.dashedFrom = earnings.span() / 60.0;
+    coins.dashedNote = "dashed, lighter: projected beyond the " + Fixed(earnings.span(), 1) + " minutes played";
     economyCsv << "play_minute,day,coins_levels,coins_with_extras,projected\n";
     const double every = std::max(1.0, std::ceil(horizon / 400.0));
     for (double m = 0.0; m <= horizon + every; m += every) {
@@ -235,12 +251,12 @@ bool WriteReport(const std::string& dirName, const PlayLog& log, const PilotSkil
         coins.series[1].x.push_back(m / 60.0);
         coins.series[1].y.push_back(economy.WithExtras(m));
     }
-    Chart kites{Chart::Kind::Bars,
-                "When each garage kite becomes affordable (saving for it alone)",
-                "kite",
-                "hours of play",
-                {}};
-    kites.series = {{"levels only", 0x2a7ab0, {}, {}}, {"with daily bonus, wheel and rewarded ads", 0xd0702a, {}, {}}};
+    Chart kites;
+    kites.kind = Chart::Kind::Bars;
+    kites.title = "When each garage kite becomes affordable (saving for it alone)";
+    kites.xLabel = "kite";
+    kites.yLabel = "hours of play";
+    kites.series = {Series("levels only", 0x2a7ab0), Series("with daily bonus, wheel and rewarded ads", 0xd0702a)};
     kitesCsv << "kite,price,play_minutes_levels_only,play_minutes_with_extras,day_with_extras\n";
     std::ostringstream kiteRows;
     for (int k = kFirstKiteForSale; k < game::HomeScreen::kFirstFreeKite; ++k) {
@@ -259,16 +275,23 @@ bool WriteReport(const std::string& dirName, const PlayLog& log, const PilotSkil
     }
 
     auto levelChart = [&](const char* title, const char* yLabel, double LevelFigures::*field, uint32_t color) {
-        Chart c{Chart::Kind::Bars, title, "level", yLabel, {}};
-        c.series = {{yLabel, color, {}, {}}};
+        Chart c;
+        c.kind = Chart::Kind::Bars;
+        c.title = title;
+        c.xLabel = "level";
+        c.yLabel = yLabel;
+        c.series = {Series(yLabel, color)};
         for (const LevelFigures& f : figures) {
             c.series[0].x.push_back(f.level);
             c.series[0].y.push_back(f.*field);
         }
         return c;
     };
-    Chart winRate = levelChart("Win rate per level", "win rate", &LevelFigures::winRate, 0x3a9a4a);
+    Chart winRate = levelChart("Win rate per level (the number over a bar: the tries it stands on)", "win rate",
+                               &LevelFigures::winRate, 0x3a9a4a);
     winRate.yMax = 1.0;
+    for (const LevelFigures& f : figures) winRate.series[0].labels.push_back(std::to_string(f.tries));
+    const AdReport ads = MakeAdReport(run.ads, run.adPlan);
     const std::pair<const char*, Chart> charts[] = {
         {"win_rate.png", winRate},
         {"minutes_to_complete.png",
@@ -278,7 +301,9 @@ bool WriteReport(const std::string& dirName, const PlayLog& log, const PilotSkil
         {"coins_per_minute.png",
          levelChart("Coins per minute of play", "coins per minute", &LevelFigures::coinsPerMinute, 0xd0a02a)},
         {"coins.png", coins},
-        {"kites.png", kites}};
+        {"kites.png", kites},
+        {"ad_impressions.png", ads.impressions},
+        {"ad_revenue.png", ads.revenue}};
     for (const auto& [name, chart] : charts)
         if (!chart.SavePng((dir / name).string(), error)) return false;
 
@@ -292,9 +317,9 @@ bool WriteReport(const std::string& dirName, const PlayLog& log, const PilotSkil
     }
     std::ostringstream md;
     md << "# Kite Duel balancing report\n\n"
-       << plays.size() << " levels played by the autopilot (skill `" << skillName
+       << plays.size() << " levels played by the autopilot (skill `" << run.skillName
        << "`: " << Fixed(skill.tapsPerSecond, 1) << " taps per second, " << Fixed(skill.reactionSeconds)
-       << " s reaction, precision " << Fixed(skill.precision) << "), seed " << seed << ", over "
+       << " s reaction, precision " << Fixed(skill.precision) << "), seed " << run.seed << ", over "
        << Fixed(log.playSeconds() / 60.0, 1)
        << " minutes of game time. Times are game time: a full-screen ad stops it.\n\n"
        << "- levels won: " << wins << " of " << plays.size() << "\n"
@@ -321,8 +346,11 @@ bool WriteReport(const std::string& dirName, const PlayLog& log, const PilotSkil
        << "![coins](coins.png)\n\n![kites](kites.png)\n\n"
        << "| kite | price | hours (levels only) | hours (with extras) | day (with extras) |\n|---|---|---|---|---|\n"
        << kiteRows.str() << "\nEvery kite is in kites.csv; -1 means not within a year of play.\n\n"
-       << "Figures as CSV: levels.csv, plays.csv, economy.csv, kites.csv.\n";
-    return WriteFile(dir / "plays.csv", playsCsv.str(), error) &&
+       << "Figures as CSV: levels.csv, plays.csv, economy.csv, kites.csv.\n\n"
+       << ads.markdown;
+    return WriteFile(dir / "ads.csv", ads.adsCsv, error) &&
+           WriteFile(dir / "ads_per_minute.csv", ads.perMinuteCsv, error) &&
+           WriteFile(dir / "plays.csv", playsCsv.str(), error) &&
            WriteFile(dir / "levels.csv", levelsCsv.str(), error) &&
            WriteFile(dir / "economy.csv", economyCsv.str(), error) &&
            WriteFile(dir / "kites.csv", kitesCsv.str(), error) && WriteFile(dir / "report.md", md.str(), error);

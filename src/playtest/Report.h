@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "playtest/AdRun.h"
 #include "playtest/Autopilot.h"
 #include "playtest/PlayLog.h"
 
@@ -34,10 +35,22 @@ struct LevelFigures {
 };
 std::vector<LevelFigures> FiguresByLevel(const std::vector<LevelPlay>& plays);
 
-// Writes the balancing report into `dir`: levels.csv, plays.csv, economy.csv, kites.csv, PNG charts and
-// report.md that shows them. False, with *error set, when something could not be written.
-bool WriteReport(const std::string& dir, const PlayLog& log, const PilotSkill& skill, const std::string& skillName,
-                 uint64_t seed, std::string* error, const EconomyRates& rates = {});
+// What a balancing report is made of: the run's log and how it was played, and the ads it saw, first
+// its own, then any other run's to show beside them.
+struct ReportRun {
+    const PlayLog& log;
+    const PilotSkill& skill;
+    std::string skillName;
+    uint64_t seed = 0;
+    EconomyRates rates;
+    std::vector<AdRun> ads;
+    std::string adPlan;  // the --ads plan they played on
+};
+
+// Writes the balancing report into `dir`: levels.csv, plays.csv, economy.csv, kites.csv, ads.csv,
+// ads_per_minute.csv, PNG charts and report.md that shows them. False, with *error set, when something
+// could not be written.
+bool WriteReport(const std::string& dir, const ReportRun& run, std::string* error);
 // The names of the files WriteReport writes into its folder.
 const std::vector<std::string>& ReportFileNames();
 

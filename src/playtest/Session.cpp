@@ -10,6 +10,7 @@
 #include "engine/InputFile.h"
 #include "engine/Log.h"
 #include "engine/ui/Ui.h"
+#include "game/ads/AdsPolicy.h"
 #include "services/SystemClock.h"
 
 namespace playtest {
@@ -103,11 +104,12 @@ std::unique_ptr<SessionRecorder> SessionRecorder::Open(const std::string& path, 
         *error = "Cannot write the session file '" + path + "': " + std::strerror(errno);
         return nullptr;
     }
-    const nlohmann::json head = {{"format", kMagic},         {"version", kVersion},
-                                 {"seed", start.seed},       {"clock", start.clock},
-                                 {"width", start.width},     {"height", start.height},
-                                 {"scene", start.scene},     {"ads", start.ads},
-                                 {"offline", start.offline}, {"store", StoreToJson(start.store)}};
+    nlohmann::json head = {{"format", kMagic},         {"version", kVersion},
+                           {"seed", start.seed},       {"clock", start.clock},
+                           {"width", start.width},     {"height", start.height},
+                           {"scene", start.scene},     {"ads", start.ads},
+                           {"offline", start.offline}, {"store", StoreToJson(start.store)}};
+    if (!start.adsPolicy.empty()) head["ads_policy"] = start.adsPolicy;
     std::unique_ptr<SessionRecorder> recorder(new SessionRecorder(file, path));
     // Texts in the save that are not UTF-8 are written with replacement marks rather than failing.
     recorder->Line(
@@ -193,6 +195,11 @@ std::optional<SessionReplay> SessionReplay::Load(const std::string& path, std::s
         s.scene = head.at("scene").get<std::string>();
         s.ads = head.at("ads").get<std::string>();
         s.offline = head.at("offline").get<bool>();
+        // A recording made before policies were recorded had none.
+        s.adsPolicy = head.value("ads_policy", std::string());
+        std::string ignored;
+        if (!s.adsPolicy.empty() && !game::AdsPolicy::FromJson(s.adsPolicy, &ignored))
+            return fail("has a bad start line");
         if (s.width < 1 || s.height < 1 || !StoreFromJson(head.at("store"), &s.store))
             return fail("has a bad start line");
     } catch (const nlohmann::json::exception&) {

@@ -20,6 +20,7 @@ struct SessionStart {
     int width = 1920, height = 1080;   // the screen the touches were made on
     std::string scene;
     std::string ads;
+    std::string adsPolicy;  // the ads policy's settings as JSON; empty: none
     bool offline = false;
     std::map<std::string, engine::ProgressStore::Value> store;  // the save as it was
 };

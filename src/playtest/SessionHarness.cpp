@@ -26,11 +26,11 @@ std::unique_ptr<services::DeviceClock> SessionHarness::MakeFrameClock(const std:
     return std::make_unique<FrameClock>(*engine_, clockStart_);
 }
 
-void SessionHarness::StartTools() {
+void SessionHarness::StartTools(const std::vector<services::ads::AdImpression>* impressions) {
     if (settings_.autopilot) {
         std::string ignored;  // checked with the command line
         autopilot_ = std::make_unique<Autopilot>(*engine_, PilotSkill::Parse(settings_.skill, &ignored).value(), seed_);
-        playLog_ = std::make_unique<PlayLog>(*engine_, *store_, *autopilot_);
+        playLog_ = std::make_unique<PlayLog>(*engine_, *store_, *autopilot_, impressions);
     }
     if (autopilot_ || !settings_.record.empty())
         engine_->input().SetListener([this](const engine::InputEvent& e) {
@@ -52,6 +52,7 @@ bool SessionHarness::Begin() {
     start.height = screen_.y;
     start.scene = settings_.scene;
     start.ads = settings_.ads;
+    start.adsPolicy = settings_.adsPolicySettings;
     start.offline = settings_.offline;
     start.store = store_->Snapshot();
     recorder_ = SessionRecorder::Open(settings_.record, start, &sessionError_);
@@ -84,6 +85,11 @@ void SessionHarness::Frame(float delta) {
         }
     }
     ++sessionFrame_;
+}
+
+AdRun SessionHarness::Ads() const {
+    const std::string label = settings_.adsPolicy.empty() ? "no policy" : "policy " + settings_.adsPolicy;
+    return playLog_ ? playLog_->Ads(label) : AdRun{label, 0, 0.0, {}};
 }
 
 bool SessionHarness::Done() const {
@@ -130,7 +136,10 @@ int SessionHarness::Finish() {
         std::string error;
         const EconomyRates rates =
             settings_.economy.empty() ? EconomyRates() : EconomyRates::Parse(settings_.economy, &error).value();
-        if (!WriteReport(settings_.report, *playLog_, autopilot_->skill(), settings_.skill, seed_, &error, rates)) {
+        std::vector<AdRun> ads{Ads()};
+        ads.insert(ads.end(), compared_.begin(), compared_.end());
+        const ReportRun run{*playLog_, autopilot_->skill(), settings_.skill, seed_, rates, ads, settings_.ads};
+        if (!WriteReport(settings_.report, run, &error)) {
             engine::Log::Error(error);
             return 2;
         }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/ProgressStore.h"
@@ -23,6 +24,8 @@ struct HarnessSettings {
     // Where the session starts, for the recording.
     std::string scene, ads;
     bool offline = false;
+    std::string adsPolicy;          // the --ads-policy file, or none
+    std::string adsPolicySettings;  // its settings as JSON, for the recording
 };
 
 // The autopilot, the recorded and replayed sessions and the balancing run around the program's frames:
@@ -39,7 +42,11 @@ public:
     // nothing for a plain run, which keeps the system clock.
     std::unique_ptr<services::DeviceClock> MakeFrameClock(const std::string& now);
     // The autopilot and its log, and the input they and the recorder see; after the scenes are registered.
-    void StartTools();
+    // `impressions`: the ad networks' count, for the balancing report.
+    void StartTools(const std::vector<services::ads::AdImpression>* impressions = nullptr);
+    // The balancing report shows this run's ads beside another's (the same run under another policy).
+    void CompareWith(AdRun other) { compared_.push_back(std::move(other)); }
+    AdRun Ads() const;  // the ads of a balancing run so far
 
     bool Begin();             // before the first frame; false when the recording cannot be opened
     void Frame(float delta);  // one frame of the engine, with the tools around it
@@ -57,6 +64,7 @@ private:
     services::LocalSeconds clockStart_ = 0;  // where a frame clock starts
     std::unique_ptr<Autopilot> autopilot_;
     std::unique_ptr<PlayLog> playLog_;
+    std::vector<AdRun> compared_;
     std::unique_ptr<SessionRecorder> recorder_;
     std::optional<SessionReplay> replay_;
     std::string sessionError_;

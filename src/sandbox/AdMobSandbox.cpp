@@ -75,7 +75,9 @@ protected:
         ad.networkLabel = kLabel;
         ad.unitId = unitId_;
         ad.format = format_;
-        ad.onShown = [weak, value = PaidValue(sandbox_, format_)] {
+        const AdValue value = PaidValue(sandbox_, format_);
+        ad.valueMicros = value.valueMicros;
+        ad.onShown = [weak, value] {
             if (auto self = weak.lock()) Raise(self->OnAdFullScreenContentOpened);
             if (auto self = weak.lock()) Raise(self->OnAdImpressionRecorded);
             if (auto self = weak.lock()) Raise(self->OnAdPaid, value);
@@ -212,7 +214,9 @@ private:
         if (!visible || impressed_) return;
         impressed_ = true;
         std::weak_ptr<SandboxNativeOverlay> weak = weak_from_this();
-        sandbox_.Post([weak, value = PaidValue(sandbox_, AdFormat::NativeOverlay)] {
+        sandbox_.Post([weak, &sandbox = sandbox_, value = PaidValue(sandbox_, AdFormat::NativeOverlay)] {
+            if (!weak.lock()) return;
+            sandbox.CountImpression(AdMobSandbox::kNetwork, AdFormat::NativeOverlay, value.valueMicros);
             if (auto self = weak.lock()) Raise(self->OnAdImpressionRecorded);
             if (auto self = weak.lock()) Raise(self->OnAdPaid, value);
         });
@@ -288,7 +292,9 @@ private:
         impressed_ = creative_;
         std::weak_ptr<int> life = life_;
         sandbox_.Post([this, life, value = PaidValue(sandbox_, AdFormat::Banner)] {
-            if (life.lock()) Raise(OnAdImpressionRecorded);
+            if (!life.lock()) return;
+            sandbox_.CountImpression(AdMobSandbox::kNetwork, AdFormat::Banner, value.valueMicros);
+            Raise(OnAdImpressionRecorded);
             if (life.lock()) Raise(OnAdPaid, value);
         });
     }

@@ -75,6 +75,15 @@ int64_t AdSandbox::DrawValueMicros(std::string_view network, AdFormat format) {
     return p.minValueMicros + int64_t(double(p.maxValueMicros - p.minValueMicros) * t);
 }
 
+void AdSandbox::CountImpression(std::string_view network, AdFormat format, int64_t valueMicros) {
+    AdImpression impression{std::string(network), format, now(), valueMicros, valueMicros >= 0};
+    if (!impression.reported) {
+        const FormatPlan& p = plan_.For(network, format);
+        impression.valueMicros = (p.minValueMicros + p.maxValueMicros) / 2;
+    }
+    impressions_.push_back(std::move(impression));
+}
+
 AdSandbox::ShowResult AdSandbox::ShowFullScreen(FullScreen ad) {
     if (current_) return ShowResult::AlreadyShowing;
     const FormatPlan& p = plan_.For(ad.network, ad.format);
@@ -94,7 +103,9 @@ AdSandbox::ShowResult AdSandbox::ShowFullScreen(FullScreen ad) {
     engine_.HoldPause(kPauseReason, true);
     const uint64_t session = current_->session;
     Post([this, session] {
-        if (current_ && current_->session == session && current_->ad.onShown) current_->ad.onShown();
+        if (!current_ || current_->session != session) return;
+        CountImpression(current_->ad.network, current_->ad.format, current_->ad.valueMicros);
+        if (current_->ad.onShown) current_->ad.onShown();
     });
     PostAfter(current_->length, [this, session] { CheckEarned(session); });
     return ShowResult::Shown;

@@ -14,6 +14,7 @@
 #include "sandbox/AdPlan.h"
 #include "services/Reachability.h"
 #include "services/ads/AdFormat.h"
+#include "services/ads/AdImpression.h"
 
 namespace services::ads {
 
@@ -44,6 +45,7 @@ public:
         std::string networkLabel;
         std::string unitId;
         AdFormat format = AdFormat::Interstitial;
+        int64_t valueMicros = -1;                    // what the network pays for it; -1: it reports no value
         std::function<void()> onShown;               // the frame after Show: opened, impression, paid
         std::function<void()> onEarned;              // rewarded formats: the countdown reached its end
         std::function<void()> onClicked;             // every tap on the creative
@@ -93,6 +95,12 @@ public:
     int64_t DrawValueMicros(std::string_view network, AdFormat format);
     uint64_t NextResponseNumber() { return ++responses_; }  // for response ids
 
+    // Every impression the networks recorded, in order: full-screen ads as they open, banners and native
+    // panels as each loaded ad is first seen. A negative value is one the network does not report: the
+    // plan's mean value for that format stands in for it (a mean, not a draw, so no network's draws shift).
+    void CountImpression(std::string_view network, AdFormat format, int64_t valueMicros);
+    const std::vector<AdImpression>& impressions() const { return impressions_; }
+
     // Full-screen ads: one at a time over all networks.
     ShowResult ShowFullScreen(FullScreen ad);
     bool fullScreenUp() const { return current_.has_value(); }
@@ -141,6 +149,7 @@ private:
     uint64_t responses_ = 0;
     std::vector<Placement> placements_;
     int nextPlacement_ = 1;
+    std::vector<AdImpression> impressions_;
     std::vector<std::string> nonPersonalised_;              // networks told the player declined
     std::shared_ptr<int> life_ = std::make_shared<int>(0);  // posted work skips a sandbox that is gone
 };

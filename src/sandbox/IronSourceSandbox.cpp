@@ -155,6 +155,7 @@ std::optional<AdSandbox::ShowResult> IronSourceSandbox::ShowFullScreen(ads::Full
         };
     };
     AdSandbox::FullScreen ad;
+    ad.valueMicros = ads::ToMicros(info.revenue);
     ad.onShown = live([this, format, opened = raises.opened](const IronSourceAdInfo& shown) {
         opened(shown);
         Impression(format, shown);
@@ -265,8 +266,11 @@ void IronSourceSandbox::loadBanner(IronSourceBannerSize size, IronSourceBannerPo
         hooks.onFailed = [this, life, failed](AdSandbox::LoadOutcome outcome) {
             if (life.lock()) failed(ErrorFor(outcome));
         };
-        hooks.onImpression = [this, life] {
-            if (life.lock()) Impression(AdFormat::Banner, InfoFor(AdFormat::Banner));
+        hooks.onImpression = [this, life]() -> int64_t {
+            if (!life.lock()) return -1;
+            const IronSourceAdInfo info = InfoFor(AdFormat::Banner);
+            Impression(AdFormat::Banner, info);
+            return ads::ToMicros(info.revenue);
         };
         hooks.onClicked = [this, life] {
             if (!life.lock()) return;

@@ -131,6 +131,7 @@ void MaxSandbox::Show(const std::string& adUnitId, AdFormat format, MaxFullscree
     if (!Ready(adUnitId, format))
         return failed({MaxErrorCode::FullscreenAdNotReady, "Attempting to show an ad that is not ready"});
     AdSandbox::FullScreen ad;
+    ad.valueMicros = ads::ToMicros(info.Revenue);
     ad.onShown = [life, adUnitId, info, &events] {
         if (life.lock()) events.OnAdDisplayedEvent.Raise(adUnitId, info);
         if (life.lock()) events.OnAdRevenuePaidEvent.Raise(adUnitId, info);
@@ -186,8 +187,11 @@ void MaxSandbox::CreateBanner(const std::string& adUnitId, MaxBannerPosition pos
     hooks.onFailed = [this, life, adUnitId](AdSandbox::LoadOutcome outcome) {
         if (life.lock()) Banner.OnAdLoadFailedEvent.Raise(adUnitId, ErrorFor(outcome));
     };
-    hooks.onImpression = [this, life, adUnitId] {
-        if (life.lock()) Banner.OnAdRevenuePaidEvent.Raise(adUnitId, InfoFor(adUnitId, AdFormat::Banner));
+    hooks.onImpression = [this, life, adUnitId]() -> int64_t {
+        if (!life.lock()) return -1;
+        const MaxAdInfo info = InfoFor(adUnitId, AdFormat::Banner);
+        Banner.OnAdRevenuePaidEvent.Raise(adUnitId, info);
+        return ads::ToMicros(info.Revenue);
     };
     hooks.onClicked = [this, life, adUnitId] {
         if (life.lock()) Banner.OnAdClickedEvent.Raise(adUnitId, InfoFor(adUnitId, AdFormat::Banner));

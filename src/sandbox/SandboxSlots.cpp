@@ -94,7 +94,8 @@ void BannerSlot::Refresh() {
     impressed_ = creative_;
     std::weak_ptr<int> life = life_;
     sandbox_.Post([this, life] {
-        if (life.lock() && hooks_.onImpression) hooks_.onImpression();
+        if (!life.lock()) return;
+        sandbox_.CountImpression(network_, AdFormat::Banner, hooks_.onImpression ? hooks_.onImpression() : -1);
     });
 }
 

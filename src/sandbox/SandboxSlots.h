@@ -42,7 +42,9 @@ public:
     struct Hooks {
         std::function<void()> onLoaded;
         std::function<void(AdSandbox::LoadOutcome)> onFailed;
-        std::function<void()> onImpression;  // a loaded ad seen for the first time
+        // A loaded ad seen for the first time: the value the network paid for it (micro-units), or -1
+        // when it reports none.
+        std::function<int64_t()> onImpression;
         std::function<void()> onClicked;
     };
 

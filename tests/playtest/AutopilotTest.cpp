@@ -12,6 +12,7 @@
 #include "game/ads/AIO_Ads_Manager.h"
 #include "game/common/Shown.h"
 #include "game/level/PlayArea.h"
+#include "playtest/AdReport.h"
 #include "playtest/Autopilot.h"
 #include "playtest/Report.h"
 #include "scenes/AdObjects.h"
@@ -25,6 +26,8 @@ namespace playtest {
 namespace {
 
 using testsupport::RunProgram;
+
+const std::string kRecommendedPolicy = std::string(KITEDUEL_ASSET_DIR) + "/../docs/ads-policy-recommended.json";
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -125,7 +128,7 @@ TEST(BalancingReport, WritesFiguresChartsAndAPageThatShowsThemTheSameForTheSameS
     EXPECT_FALSE(ReadCsv(dir.File("report/kites.csv")).empty());
     const std::string page = ReadFile(dir.File("report/report.md"));
     for (const char* chart : {"win_rate.png", "minutes_to_complete.png", "duels_per_minute.png", "coins_per_minute.png",
-                              "coins.png", "kites.png"}) {
+                              "coins.png", "kites.png", "ad_impressions.png", "ad_revenue.png"}) {
         SCOPED_TRACE(chart);
         EXPECT_NE(page.find(std::string("](") + chart + ")"), std::string::npos) << "the page shows it";
         const std::string png = ReadFile(dir.File(std::string("report/") + chart));
@@ -149,6 +152,49 @@ TEST(BalancingReport, WritesFiguresChartsAndAPageThatShowsThemTheSameForTheSameS
     Simulate("3 --seed 5 --economy bonus=0,wheel=0,ads=3", adsOnly);
     const auto first = ReadCsv(adsOnly.File("report/economy.csv")).at(0);
     EXPECT_EQ(std::stoi(first[3]) - std::stoi(first[2]), 3 * 200) << "three rewarded ads of 200 coins";
+}
+
+// ads.csv is run,network,format,impressions,revenue,reported. The run under the compared policy plays
+// first in the same process: the run as asked must come out as it does alone, and the other must really
+// be under the policy (no app-open ad on a first launch, fewer ads).
+TEST(BalancingReport, AComparedPolicyRunsBesideTheDefaultsOnTheSameSeed) {
+    testsupport::TempDir alone, both;
+    Simulate("3 --seed 5", alone);
+    Simulate("3 --seed 5 --compare-policy " + kRecommendedPolicy, both);
+    EXPECT_EQ(ReadFile(both.File("report/levels.csv")), ReadFile(alone.File("report/levels.csv")));
+    std::vector<std::vector<std::string>> defaults, policy;
+    for (auto& row : ReadCsv(both.File("report/ads.csv"))) (row[0] == "no policy" ? defaults : policy).push_back(row);
+    EXPECT_EQ(defaults, ReadCsv(alone.File("report/ads.csv")));
+    auto count = [](const std::vector<std::vector<std::string>>& rows, const std::string& format) {
+        int n = 0;
+        for (const auto& row : rows) n += format.empty() || row[2] == format ? std::stoi(row[3]) : 0;
+        return n;
+    };
+    EXPECT_EQ(count(defaults, "app_open"), 1);
+    ASSERT_FALSE(policy.empty());
+    EXPECT_EQ(policy[0][0], "policy " + kRecommendedPolicy);
+    EXPECT_EQ(count(policy, "app_open"), 0);
+    EXPECT_LT(count(policy, ""), count(defaults, ""));
+    const std::string page = ReadFile(both.File("report/report.md"));
+    EXPECT_NE(page.find("| impressions per session | " + std::to_string(count(defaults, "")) + " | " +
+                        std::to_string(count(policy, "")) + " |"),
+              std::string::npos)
+        << page;
+}
+
+// Per minute of the session: a bin the run did not fill is divided by the part it lasted.
+TEST(AdReport, PerMinuteCountsEachImpressionInItsBinOverTheTimeTheBinLasted) {
+    using services::ads::AdFormat;
+    AdRun run{"r", 1, 150.0, {}};
+    for (double at : {10.0, 70.0, 125.0, 149.0})
+        run.impressions.push_back({"admob", AdFormat::Interstitial, at, 30000, true});
+    const AdMinutes one = PerMinute(run, 1.0);
+    EXPECT_EQ(one.from, (std::vector<double>{0.0, 1.0, 2.0}));
+    EXPECT_EQ(one.impressions, (std::vector<double>{1.0, 1.0, 4.0}));
+    EXPECT_NEAR(one.revenue[2], 0.12, 1e-9);
+    const AdMinutes two = PerMinute(run, 2.0);
+    EXPECT_EQ(two.impressions, (std::vector<double>{1.0, 4.0}));
+    EXPECT_TRUE(PerMinute(AdRun{"empty", 0, 0.0, {}}, 1.0).from.empty());
 }
 
 // A session played in a window (drawn, its frames timed by the wall clock) by the autopilot, the
@@ -179,6 +225,22 @@ TEST(Session, ARecordedWindowedSessionReplaysHeadlessAndSaysWhereAChangedOnePart
     EXPECT_NE(output.find("Replay parted from its recording at frame 300 of 1201"), std::string::npos) << output;
 }
 
+// A session recorded under an ads policy replays under it without naming it again: without it the
+// first launch's app-open ad would come up and the replay part.
+TEST(Session, ARecordingKeepsItsAdsPolicyForTheReplay) {
+    testsupport::TempDir dir;
+    const std::string session = dir.File("policy.session");
+    std::string output;
+    ASSERT_EQ(RunProgram("--autopilot --headless --frames 900 --seed 3 --record " + session + " --store " +
+                             dir.File("p.db") + " --ads-policy " + kRecommendedPolicy,
+                         &output),
+              0)
+        << output;
+    EXPECT_NE(output.find("no_app_open_on_first_launch holds the app-open ad back"), std::string::npos);
+    ASSERT_EQ(RunProgram("--headless --replay " + session, &output), 0) << output;
+    EXPECT_NE(output.find("Replay matched its recording: 901 frames"), std::string::npos) << output;
+}
+
 TEST(Session, BadSessionFilesAndOptionsThatDoNotGoTogetherSayWhy) {
     testsupport::TempDir dir;
     std::ofstream(dir.File("junk.session")) << "not a session\n";
@@ -196,6 +258,9 @@ TEST(Session, BadSessionFilesAndOptionsThatDoNotGoTogetherSayWhy) {
         {"clock-far.session", "\"kiteduel-session\"", "1", "4611686018427387904"},
     };
     for (const auto& t : tampered) std::ofstream(dir.File(t[0])) << head(t[1], t[2], t[3]) << "\nend 0 0\n";
+    std::string badPolicy = head("\"kiteduel-session\"", "1", "0");
+    badPolicy.insert(badPolicy.size() - 1, R"(,"ads_policy":"{\"one_banner\":3}")");
+    std::ofstream(dir.File("policy.session")) << badPolicy << "\nend 0 0\n";
     const struct {
         std::string arguments, says;
     } cases[] = {
@@ -206,6 +271,7 @@ TEST(Session, BadSessionFilesAndOptionsThatDoNotGoTogetherSayWhy) {
         {"--headless --replay " + dir.File("version.session"), "is of another version"},
         {"--headless --replay " + dir.File("clock-float.session"), "has a bad start line"},
         {"--headless --replay " + dir.File("clock-far.session"), "has a bad start line"},
+        {"--headless --replay " + dir.File("policy.session"), "has a bad start line"},
         {"--headless --frames 3 --record " + dir.File("no-such-folder/a.session"), "Cannot write the session file"},
         {"--simulate 3", "--simulate needs --report DIR"},
         {"--report " + dir.File("r"), "--report and --economy go with --simulate"},
@@ -215,6 +281,9 @@ TEST(Session, BadSessionFilesAndOptionsThatDoNotGoTogetherSayWhy) {
         {"--replay " + dir.File("a") + " --autopilot", "cannot go with --autopilot"},
         {"--autopilot=expert", "'expert' is not a level"},
         {"--simulate 2 --skill taps=40 --report " + dir.File("r"), "'taps=40' is unknown or out of range"},
+        {"--compare-policy " + kRecommendedPolicy, "--compare-policy goes with --simulate"},
+        {"--simulate 2 --report " + dir.File("r") + " --compare-policy " + kRecommendedPolicy, "(no --store)"},
+        {"--simulate 2 --report " + dir.File("r") + " --compare-policy " + dir.File("none.json"), "none.json"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);

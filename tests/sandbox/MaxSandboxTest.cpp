@@ -126,6 +126,38 @@ TEST(MaxSandbox, AShownAdRaisesItsEventsInTheNetworksOrderAndIsUsedUp) {
                                "hidden 5a1c3e9b7d2f4a61"}));
 }
 
+// What the balancing report counts: one impression per paid event, of the value that event carried.
+TEST(MaxSandbox, EveryPaidEventIsOneCountedImpressionOfItsValue) {
+    MaxFixture f;
+    std::vector<double> paid;
+    auto onPaid = [&](const std::string&, const MaxAdInfo& info) { paid.push_back(info.Revenue); };
+    auto full = f.max.Rewarded.OnAdRevenuePaidEvent.Subscribe(onPaid);
+    auto strip = f.max.Banner.OnAdRevenuePaidEvent.Subscribe(onPaid);
+    f.max.LoadRewardedAd(kUnit);
+    f.run.Frames(2);
+    f.max.ShowRewardedAd(kUnit);
+    f.max.ShowRewardedAd(kUnit);  // nothing left: no impression
+    f.run.Seconds(5.0);
+    ASSERT_TRUE(f.sandbox.Close());
+    f.max.CreateBanner(kUnit, MaxBannerPosition::BottomLeft);
+    f.max.ShowBanner(kUnit);
+    f.run.Frames(3);
+    f.max.HideBanner(kUnit);
+    f.run.Seconds(MaxSandbox::kBannerRefreshSeconds + 1.0);  // a hidden refresh is seen by nobody
+
+    const auto& counted = f.sandbox.impressions();
+    ASSERT_EQ(counted.size(), 2u);
+    ASSERT_EQ(paid.size(), 2u);
+    const ads::AdFormat formats[] = {ads::AdFormat::Rewarded, ads::AdFormat::Banner};
+    for (size_t i = 0; i < counted.size(); ++i) {
+        EXPECT_EQ(counted[i].network, "applovin");
+        EXPECT_EQ(counted[i].format, formats[i]);
+        EXPECT_TRUE(counted[i].reported);
+        EXPECT_EQ(counted[i].valueMicros, ads::ToMicros(paid[i]));
+    }
+    EXPECT_LT(counted[0].at, counted[1].at);
+}
+
 TEST(MaxSandbox, AShowWhileAnotherAdIsUpFailsAndKeepsTheAd) {
     MaxFixture f;
     f.Record(f.max.Interstitial);

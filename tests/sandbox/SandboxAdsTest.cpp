@@ -83,12 +83,15 @@ TEST(SandboxAds, APlanThatFillsOneNetworkEndsEveryWaterfallAtItsAds) {
         const char* interstitial;
         const char* rewarded;
         const char* banners;  // after the banner routine
+        const char* counted;  // that network's impressions
     };
     for (const Case& c : {
-             Case{"admob", "admob interstitial", "admob rewarded", "admob"},
-             Case{"applovin", "applovin rewarded_interstitial", "applovin rewarded", "applovin"},
-             Case{"ironsource", "ironsource interstitial", "ironsource rewarded", "ironsource"},
-             Case{"orvo", "orvo interstitial", "orvo rewarded", "orvo"},
+             Case{"admob", "admob interstitial", "admob rewarded", "admob", "app_open, interstitial, rewarded, banner"},
+             Case{"applovin", "applovin rewarded_interstitial", "applovin rewarded", "applovin",
+                  "banner, rewarded_interstitial, rewarded, banner"},
+             Case{"ironsource", "ironsource interstitial", "ironsource rewarded", "ironsource",
+                  "interstitial, rewarded, banner"},
+             Case{"orvo", "orvo interstitial", "orvo rewarded", "orvo", "interstitial, rewarded, banner"},
          }) {
         SCOPED_TRACE(c.network);
         OneNetwork one(c.network);
@@ -99,6 +102,21 @@ TEST(SandboxAds, APlanThatFillsOneNetworkEndsEveryWaterfallAtItsAds) {
         game::AIO_Ads_Manager::instance->AIO_Show_Banner();
         one.Settle();
         EXPECT_EQ(one.Banners(), c.banners);
+        // Every ad seen is counted for the network that served it, at a value from its plan; Orvo Ads
+        // reports none, so the plan's mean stands in and is marked so.
+        std::string counted;
+        for (const services::ads::AdImpression& i : one.sandbox().impressions()) {
+            if (i.network != c.network) continue;
+            counted += std::string(counted.empty() ? "" : ", ") + services::ads::FormatLabel(i.format);
+            EXPECT_EQ(i.reported, i.network != "orvo");
+            if (i.reported) {
+                EXPECT_GE(i.valueMicros, 2000);
+                EXPECT_LE(i.valueMicros, 40000);
+            } else {
+                EXPECT_EQ(i.valueMicros, 21000);
+            }
+        }
+        EXPECT_EQ(counted, c.counted);
     }
     engine::Log::SetQuiet(false);
 }

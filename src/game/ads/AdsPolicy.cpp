@@ -69,6 +69,17 @@ std::optional<AdsPolicy> AdsPolicy::FromJson(const std::string& text, std::strin
     return policy;
 }
 
+std::string AdsPolicy::ToJson() const {
+    return json{{"min_seconds_between_full_screen", minSecondsBetweenFullScreen},
+                {"no_app_open_on_first_launch", noAppOpenOnFirstLaunch},
+                {"interstitial_after_levels", interstitialAfterLevels},
+                {"interstitial_after_minutes", interstitialAfterMinutes},
+                {"one_banner", oneBanner},
+                {"level_end_interstitial_window", levelEndInterstitialWindow},
+                {"double_coins_button", doubleCoinsButton}}
+        .dump();
+}
+
 std::optional<AdsPolicy> AdsPolicy::FromFile(const std::string& path, std::string* error) {
     std::error_code ec;
     const bool regular = std::filesystem::is_regular_file(path, ec);

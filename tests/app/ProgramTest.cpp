@@ -215,6 +215,8 @@ TEST(Program, BadInputFilesAreRefusedBeforeTheSaveIsOpened) {
         {"--ads " + dir.File("bad.json"), "not valid JSON"},
         {"--ads " + dir.File("typo.json"), "unknown key 'fil'"},
         {"--scene NoSuchScene", "Unknown scene 'NoSuchScene'"},
+        {"--record " + dir.File("none/run.session"), "there is no folder"},
+        {"--screenshot " + dir.File("junk.session/shot.png"), "there is no folder"},
     };
     const std::string environment = "KITEDUEL_STORE=" + save;
     for (const auto& c : cases) {

@@ -140,11 +140,20 @@ bool Game::CheckOutputs(const std::string& savePath) {
         for (const std::string& name : playtest::ReportFileNames())
             outputs.emplace_back("--report", (fs::path(options_.report) / name).string());
     }
-    for (const auto& [option, file] : outputs)
+    for (const auto& [option, file] : outputs) {
         if (const auto hit = kept.Hit(file)) {
             inputError_ = std::string(option) + " " + file + " would write over " + *hit + ": name another file";
             return false;
         }
+        // Found out only once the run ends, a missing folder would cost the whole run; the report's is made.
+        const fs::path folder = fs::path(file).parent_path();
+        std::error_code ec;
+        if (std::string_view(option) != "--report" && !folder.empty() && !fs::is_directory(folder, ec)) {
+            inputError_ = std::string(option) + " " + engine::Log::Quote(file) + ": there is no folder " +
+                          engine::Log::Quote(folder.string());
+            return false;
+        }
+    }
     return true;
 }
 

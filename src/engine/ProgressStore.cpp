@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <bit>
@@ -89,6 +90,28 @@ bool MoveAside(const std::string& path, std::string* aside, std::string* error) 
 
 // The journal a run that did not close left beside the file ("-wal", or a rollback "-journal"), if any.
 // A clean close removes it; an empty one changes nothing.
+bool DiskFull(const std::string& path) {
+    struct statvfs disk {};
+    const fs::path folder = fs::path(path).parent_path();
+    return statvfs(folder.empty() ? "." : folder.c_str(), &disk) == 0 && disk.f_bavail == 0;
+}
+
+// A path as a file: URI wants it, with the characters that mean something there escaped.
+std::string UriPath(const std::string& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 const char* LeftJournal(const std::string& path) {
     std::error_code ec;
     for (const char* suffix : {"-wal", "-journal"})
@@ -180,6 +203,14 @@ void ProgressStore::OpenFile(const std::string& path) {
         result = TryOpen(path, &reason);
         if (result == OpenResult::kNotAStore) result = OpenResult::kCannotOpen;  // a fresh file should never be bad
     }
+    if (result != OpenResult::kOk && DiskFull(path) && LoadUntouched(path)) {
+        // The player keeps seeing their progress, and it is written once the disk has room.
+        reopenPath_ = path;
+        trouble_ = SaveTrouble::kDiskFull;
+        Log::Error("ProgressStore: cannot open " + path + " for writing (disk full: " + reason + "); read its " +
+                   std::to_string(entries_.size()) + " keys, new values stay in memory until there is room");
+        return;
+    }
     if (result != OpenResult::kOk) {
         Log::Error("ProgressStore: cannot open " + path + " (" + reason +
                    "); running in memory, nothing will be saved this run");
@@ -213,6 +244,7 @@ bool ProgressStore::HoldLock(const std::string& path) {
 
 ProgressStore::~ProgressStore() {
     // A last chance for what a failed write left unsaved: the disk may have room by now.
+    if (db_ == nullptr && !reopenPath_.empty()) Reopen();
     if (db_ != nullptr && !unsaved_.empty()) {
         const std::string first = *unsaved_.begin();
         SaveUnsaved(first);
@@ -437,7 +469,39 @@ void ProgressStore::SetInt(std::string_view key, int value) { Set(key, value); }
 void ProgressStore::SetFloat(std::string_view key, float value) { Set(key, value); }
 void ProgressStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
 
+// A save that a full disk kept from opening is opened again with a later write; what this run changed
+// goes into it then.
+void ProgressStore::Reopen() {
+    auto kept = std::move(entries_);
+    std::string reason;
+    if (TryOpen(reopenPath_, &reason) != OpenResult::kOk) {
+        entries_ = std::move(kept);
+        return;
+    }
+    for (auto& [key, entry] : kept)
+        if (!entry.saved) {
+            unsaved_.insert(key);
+            entries_.insert_or_assign(key, std::move(entry));
+        }
+    // The first write that works says so and clears the trouble.
+    path_ = std::move(reopenPath_);
+    reopenPath_.clear();
+}
+
+// Reads a save a full disk keeps SQLite from opening for writing (it cannot make the journal's index):
+// as a file nobody writes, which needs no index. Only for a file without a journal left beside it.
+bool ProgressStore::LoadUntouched(const std::string& path) {
+    const std::string uri = "file:" + UriPath(path) + "?immutable=1";
+    std::string reason;
+    const bool ok = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+                    LoadRows(&reason) == OpenResult::kOk;
+    Close();
+    if (!ok) entries_.clear();
+    return ok;
+}
+
 void ProgressStore::Set(std::string_view key, Value value) {
+    if (db_ == nullptr && !reopenPath_.empty()) Reopen();
     auto it = entries_.find(key);
     if (it == entries_.end()) {
         it = entries_.emplace(std::string(key), Entry{.value = std::move(value), .saved = false}).first;

@@ -102,6 +102,8 @@ private:
     OpenResult TryOpen(const std::string& path, std::string* reason);
     OpenResult CheckSchema(std::string* reason);
     OpenResult LoadRows(std::string* reason);
+    bool LoadUntouched(const std::string& path);
+    void Reopen();
     void Close();
     void Set(std::string_view key, Value value);
     void BeginBatch();
@@ -114,6 +116,7 @@ private:
 
     std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> entries_;
     std::string path_;
+    std::string reopenPath_;  // a save a full disk kept from opening: tried again with each write
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     int lockFd_ = -1;

@@ -117,6 +117,7 @@ TEST(Program, ASecondCopyOnTheSameSaveRefusesToRun) {
 // cannot be written is found out at the end.
 TEST(Program, BadValuesExitWithStatusTwoAndSayWhy) {
     testsupport::TempDir dir;
+    std::filesystem::create_directory(dir.File("taken.png"));  // a folder where the picture would go
     const std::string store = " --store " + dir.File("p.db");
     const struct {
         std::string arguments;
@@ -128,7 +129,8 @@ TEST(Program, BadValuesExitWithStatusTwoAndSayWhy) {
         {"--headless --frames 3 --store ''", "--store needs a value, not an empty one"},
         {"--headless --frames 3 --scene ''" + store, "--scene needs a value, not an empty one"},
         {"--frames 3 --screenshot " + dir.File("out.jpg") + store, "ending in .png"},
-        {"--frames 3 --screenshot " + dir.File("no-such-folder/out.png") + store, "Cannot save the screenshot"},
+        {"--frames 3 --screenshot " + dir.File("no-such-folder/out.png") + store, "there is no folder"},
+        {"--frames 3 --screenshot " + dir.File("taken.png") + store, "Cannot save the screenshot"},
         {"--frames 0 --screenshot " + dir.File("none.png") + store, "no screenshot was saved"},
     };
     for (const auto& c : cases) {
@@ -215,6 +217,8 @@ TEST(Program, BadInputFilesAreRefusedBeforeTheSaveIsOpened) {
         {"--ads " + dir.File("bad.json"), "not valid JSON"},
         {"--ads " + dir.File("typo.json"), "unknown key 'fil'"},
         {"--scene NoSuchScene", "Unknown scene 'NoSuchScene'"},
+        {"--record " + dir.File("none/run.session"), "there is no folder"},
+        {"--screenshot " + dir.File("junk.session/shot.png"), "there is no folder"},
     };
     const std::string environment = "KITEDUEL_STORE=" + save;
     for (const auto& c : cases) {

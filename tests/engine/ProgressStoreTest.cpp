@@ -392,6 +392,29 @@ TEST(ProgressStore, AFullDiskSaysSoAndTheFirstWriteWithRoomSavesEverything) {
         EXPECT_EQ(InFile(path, key), value) << key;
 }
 
+TEST(ProgressStore, ASaveOnADiskFullAtStartShowsItsProgressAndIsWrittenOnceThereIsRoom) {
+    SmallDisk disk(128 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    const std::string path = disk.File("progress.db");
+    WritePlayersSave(path);
+    disk.Fill();
+    Log::Capture capture;
+    auto store = ProgressStore::OpenExclusive(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("TOTAL_COINS"), 1234);
+    EXPECT_EQ(store->GetInt("LEVEL"), 5);
+    EXPECT_EQ(store->saveTrouble(), ProgressStore::SaveTrouble::kDiskFull);
+    EXPECT_EQ(capture.Count("disk full"), 1);
+    store->SetInt("LEVEL", 6);
+
+    disk.Free();
+    store->SetInt("TOTAL_COINS", 1300);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(store->saveTrouble(), ProgressStore::SaveTrouble::kNone);
+    EXPECT_EQ(InFile(path, "LEVEL"), "6");
+    EXPECT_EQ(InFile(path, "TOTAL_COINS"), "1300");
+}
+
 TEST(ProgressStore, SqliteCommandLineReadsTheFile) {
     if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "sqlite3 CLI not installed";
     TempDir dir;

@@ -272,7 +272,7 @@ TEST(Session, BadSessionFilesAndOptionsThatDoNotGoTogetherSayWhy) {
         {"--headless --replay " + dir.File("clock-float.session"), "has a bad start line"},
         {"--headless --replay " + dir.File("clock-far.session"), "has a bad start line"},
         {"--headless --replay " + dir.File("policy.session"), "has a bad start line"},
-        {"--headless --frames 3 --record " + dir.File("no-such-folder/a.session"), "Cannot write the session file"},
+        {"--headless --frames 3 --record " + dir.File("no-such-folder/a.session"), "there is no folder"},
         {"--simulate 3", "--simulate needs --report DIR"},
         {"--report " + dir.File("r"), "--report and --economy go with --simulate"},
         {"--simulate 2 --economy ads=-1 --report " + dir.File("r"), "'ads=-1' in 'ads=-1' is unknown or out of range"},

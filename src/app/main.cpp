@@ -7,6 +7,11 @@
 #include "app/PolicyComparison.h"
 #include "engine/Window.h"
 
+#ifdef KITEDUEL_LSAN_SUPPRESSIONS
+// LSAN_OPTIONS, when set, is read after these defaults and wins.
+extern "C" const char* __lsan_default_options() { return "suppressions=" KITEDUEL_LSAN_SUPPRESSIONS; }
+#endif
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/Log.h"
 #include "services/analytics/CollectorConnection.h"
@@ -111,7 +112,7 @@ void AnalyticsClient::Initialize() {
         engine::Log::Info("Analytics: no keys set, nothing is sent; events are written to " +
                           (options_.logPath.empty() ? std::string("no log") : options_.logPath));
     if (!sessionOpen_) StartSession();
-    if (sending()) sender_ = std::thread([this] { SenderLoop(); });
+    if (sending() && !options_.threadless) sender_ = std::thread([this] { SenderLoop(); });
 }
 
 void AnalyticsClient::RequestTrackingAuthorization(TrackingAuthorizationListener& listener) {
@@ -255,34 +256,80 @@ bool AnalyticsClient::WaitForWork(std::chrono::milliseconds wait) {
 }
 
 void AnalyticsClient::SenderLoop() {
-    connection_ = std::make_unique<CollectorConnection>(options_.connectTimeout, options_.totalTimeout, stopping_);
+#ifndef __EMSCRIPTEN__
+    CollectorConnection connection(options_.connectTimeout, options_.totalTimeout, stopping_);
     std::chrono::milliseconds wait{0};
     while (!stopping_) {
         WaitForWork(wait);
         if (stopping_) break;
         wait = options_.sendInterval;
-        // Refused keys stop sending for the session; a new session tries them again.
-        if (newSession_.exchange(false) && stopped_) stopped_ = false, collectorReady_ = false;
-        if (stopped_) continue;
-        Outcome outcome = collectorReady_ ? PostBatch() : PostInit();
-        if (outcome == Outcome::kRetry && !stopping_) {
-            ++counts_.failures;
-            ++failuresInARow_;
-            wait = Backoff();
-        } else if (outcome == Outcome::kTaken) {
-            failuresInARow_ = 0;
-            // More waiting, or the init just answered: go on at once.
-            if (queue_->size() > 0) wait = std::chrono::milliseconds(0);
-        }
+        const std::optional<Post> post = NextPost();
+        if (!post) continue;
+        wait = Settle(*post, connection.Post(post->url, post->body, post->signature));
     }
-    connection_.reset();
+#endif
 }
 
-AnalyticsClient::Outcome AnalyticsClient::PostInit() {
-    const std::string body = Gzip(InitBody(device_));
+bool AnalyticsClient::TakeSendRequest() {
+    std::lock_guard lock(wakeMutex_);
+    return std::exchange(wakeRequested_, false);
+}
+
+std::optional<AnalyticsClient::Post> AnalyticsClient::NextPost() {
+    // Refused keys stop sending for the session; a new session tries them again.
+    if (newSession_.exchange(false) && stopped_) stopped_ = false, collectorReady_ = false;
+    if (stopped_) return std::nullopt;
+    Post post;
+    post.init = !collectorReady_;
+    if (post.init) {
+        post.url = Url("init");
+        post.body = Gzip(InitBody(device_));
+    } else if (!NextBatch(&post)) {
+        return std::nullopt;
+    }
+    post.signature = SignatureOf(post.body, options_.settings.secretKey);
     ++counts_.attempts;
-    const CollectorConnection::Answer answer =
-        connection_->Post(Url("init"), body, SignatureOf(body, options_.settings.secretKey));
+    return post;
+}
+
+bool AnalyticsClient::NextBatch(Post* post) {
+    queue_->DropExpired(Now());
+    for (;;) {
+        const std::vector<EventQueue::Row> rows = queue_->Oldest(batchLimit_);
+        if (rows.empty()) return false;
+        std::vector<int64_t> unreadable;
+        post->body = Gzip(EventsBody(rows, clockOffset_, &unreadable));
+        post->ids.clear();
+        for (const EventQueue::Row& row : rows) post->ids.push_back(row.id);
+        post->rows = rows;
+        post->unreadable = unreadable.size();
+        if (unreadable.empty()) break;
+        engine::Log::Error("Analytics: dropped " + std::to_string(unreadable.size()) +
+                           " unreadable events from the queue");
+        queue_->Remove(unreadable);
+        if (unreadable.size() < rows.size()) break;
+        failuresInARow_ = 0;  // a batch of nothing but unreadable events is settled: try the next at once
+    }
+    post->url = Url("events");
+    return true;
+}
+
+std::chrono::milliseconds AnalyticsClient::Settle(const Post& post, const CollectorConnection::Answer& answer) {
+    const Outcome outcome = post.init ? SettleInit(answer) : SettleBatch(post, answer);
+    if (outcome == Outcome::kRetry && !stopping_) {
+        ++counts_.failures;
+        ++failuresInARow_;
+        return Backoff();
+    }
+    if (outcome == Outcome::kTaken) {
+        failuresInARow_ = 0;
+        // More waiting, or the init just answered: go on at once.
+        if (queue_->size() > 0) return std::chrono::milliseconds(0);
+    }
+    return options_.sendInterval;
+}
+
+AnalyticsClient::Outcome AnalyticsClient::SettleInit(const CollectorConnection::Answer& answer) {
     if (answer.status == 401) {
         stopped_ = true;
         engine::Log::Error(
@@ -309,29 +356,14 @@ AnalyticsClient::Outcome AnalyticsClient::PostInit() {
     return Outcome::kTaken;
 }
 
-AnalyticsClient::Outcome AnalyticsClient::PostBatch() {
-    queue_->DropExpired(Now());
-    const std::vector<EventQueue::Row> rows = queue_->Oldest(batchLimit_);
-    if (rows.empty()) return Outcome::kStop;
-    std::vector<int64_t> unreadable;
-    const std::string body = Gzip(EventsBody(rows, clockOffset_, &unreadable));
-    if (!unreadable.empty()) {
-        engine::Log::Error("Analytics: dropped " + std::to_string(unreadable.size()) +
-                           " unreadable events from the queue");
-        queue_->Remove(unreadable);
-        if (unreadable.size() == rows.size()) return Outcome::kTaken;
-    }
-    ++counts_.attempts;
-    const CollectorConnection::Answer answer =
-        connection_->Post(Url("events"), body, SignatureOf(body, options_.settings.secretKey));
-    std::vector<int64_t> ids;
-    for (const EventQueue::Row& row : rows) ids.push_back(row.id);
+AnalyticsClient::Outcome AnalyticsClient::SettleBatch(const Post& post, const CollectorConnection::Answer& answer) {
+    const std::vector<EventQueue::Row>& rows = post.rows;
     switch (answer.status) {
         case 200:
             // Removed before anything else, so a taken batch is never sent again.
-            queue_->Remove(ids);
+            queue_->Remove(post.ids);
             batchLimit_ = sizeLimit_;
-            counts_.sent += int(ids.size() - unreadable.size());
+            counts_.sent += int(post.ids.size() - post.unreadable);
             return Outcome::kTaken;
         case 400:
             return TakeRejections(rows, answer.body);

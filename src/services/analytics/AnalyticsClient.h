@@ -7,18 +7,19 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "services/Analytics.h"
+#include "services/analytics/CollectorConnection.h"
 #include "services/analytics/CollectorEvents.h"
 #include "services/analytics/CollectorSettings.h"
 #include "services/analytics/EventQueue.h"
 
 namespace services {
-
-class CollectorConnection;
 
 // The analytics service over the collector's REST API v2. Each add builds the event and writes it to
 // the durable queue before returning; a sender thread takes batches from the queue, oldest first, and
@@ -42,6 +43,16 @@ public:
         std::chrono::milliseconds shutdownGrace{1000};  // how long a quit lets the last events go
         size_t maxBatch = 300;
         std::function<int64_t()> clock;  // seconds since 1970; the system clock when unset
+        // No sender thread: the platform posts NextPost() itself and hands each answer to Settle().
+        bool threadless = false;
+    };
+    // One post to the collector, and what its answer settles.
+    struct Post {
+        bool init = false;
+        std::string url, body, signature;   // the body gzipped, the signature its Authorization header
+        std::vector<EventQueue::Row> rows;  // a batch's events
+        std::vector<int64_t> ids;
+        size_t unreadable = 0;  // rows already dropped as unreadable, left out of the body
     };
     // What the sender has seen, for tests and the log.
     struct Counts {
@@ -66,7 +77,15 @@ public:
     void Shutdown();      // ends the session, stops the sender (a transfer under way is abandoned; its events stay)
     void SendNow();       // wakes the sender
 
+    // The sender's steps, for a platform without threads; the sender thread makes them too.
+    std::optional<Post> NextPost();  // what to post now; none while nothing waits or sending is stopped
+    // Takes the collector's answer to `post`; returns how long to wait before the next post.
+    std::chrono::milliseconds Settle(const Post& post, const CollectorConnection::Answer& answer);
+    bool TakeSendRequest();  // true once after each SendNow(): post without waiting
+    std::chrono::milliseconds sendInterval() const { return options_.sendInterval; }
+
     bool sending() const { return options_.settings.sending(); }
+    bool initialized() const { return initialized_; }
     const Counts& counts() const { return counts_; }
     size_t queued() { return queue_->size(); }
     const std::string& sessionId() const { return session_.sessionId; }
@@ -85,8 +104,9 @@ private:
 
     void SenderLoop();
     bool WaitForWork(std::chrono::milliseconds wait);
-    Outcome PostInit();
-    Outcome PostBatch();
+    bool NextBatch(Post* post);
+    Outcome SettleInit(const CollectorConnection::Answer& answer);
+    Outcome SettleBatch(const Post& post, const CollectorConnection::Answer& answer);
     Outcome TakeRejections(const std::vector<EventQueue::Row>& rows, const std::string& answer);
     std::chrono::milliseconds Backoff() const;
     std::string Url(const char* endpoint) const;
@@ -110,7 +130,6 @@ private:
     std::condition_variable wake_;
     bool wakeRequested_ = false;
     std::atomic<bool> stopping_{false};
-    std::unique_ptr<CollectorConnection> connection_;
     bool collectorReady_ = false;       // init answered
     std::atomic<bool> stopped_{false};  // 401 or a disabled game: no more sending this session
     std::atomic<bool> newSession_{false};

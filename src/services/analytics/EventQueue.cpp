@@ -168,7 +168,12 @@ bool EventQueue::TryOpen(const std::string& path, bool* badFile, std::string* re
         return false;
     }
     // WAL with NORMAL sync: a commit survives the process being killed once it returns (as the save does).
+#ifdef __EMSCRIPTEN__
+    // In a browser tab, closed without warning, a rollback journal leaves nothing behind between frames.
+    if ((rc = Exec(db_, "PRAGMA journal_mode=DELETE")) != SQLITE_OK) return fail(rc);
+#else
     if ((rc = Exec(db_, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc);
+#endif
     if ((rc = Exec(db_, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc);
     if ((rc = Exec(db_, kSchema)) != SQLITE_OK) return fail(rc);
     rc = sqlite3_prepare_v3(db_, "INSERT INTO events (client_ts, body) VALUES (?1, ?2)", -1, SQLITE_PREPARE_PERSISTENT,

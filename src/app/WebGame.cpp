@@ -130,6 +130,7 @@ int WebGame::WatchEvents(void* self, SDL_Event* e) {
 void WebGame::PageEvent(const SDL_Event& e) {
     if (e.type == SDL_QUIT) {  // the tab closes
         analytics_.Shutdown();
+        WebSaves::SyncNow();
         return;
     }
     if (e.type != SDL_WINDOWEVENT) return;
@@ -139,6 +140,7 @@ void WebGame::PageEvent(const SDL_Event& e) {
     engine::Log::Info(background ? "Page hidden: the game goes to the background" : "Page shown: the game comes back");
     engine_->HoldPause("background", background);
     engine_->lifecycle().Change(background ? engine::AppState::Background : engine::AppState::Foreground);
+    if (background) WebSaves::SyncNow();
 }
 
 }  // namespace app

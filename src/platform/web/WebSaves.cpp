@@ -12,7 +12,12 @@ EM_JS(void, ShowPageCard, (const char* text), {
     card.textContent = UTF8ToString(text);
     card.hidden = false;
 });
+EM_JS(void, SyncSavesNow, (), {
+    if (Module.kiteduelSyncNow) Module.kiteduelSyncNow();
+});
 }  // namespace
+
+void WebSaves::SyncNow() { SyncSavesNow(); }
 
 bool WebSaves::HoldsSave() { return SaveLockHeld() != 0; }
 

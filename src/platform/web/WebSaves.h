@@ -9,7 +9,8 @@ namespace platform::web {
 struct WebSaves {
     static constexpr const char* kFolder = "/save";
     static std::string StorePath() { return std::string(kFolder) + "/progress.db"; }
-    static bool HoldsSave();                        // false: another tab of this page has the save
+    static void SyncNow();    // the page is going: copy to IndexedDB without waiting for the next turn
+    static bool HoldsSave();  // false: another tab of this page has the save
     static void ShowCard(const std::string& text);  // a card over the page that says why it stopped
 };
 

@@ -82,7 +82,8 @@
     }
   }
   Module.kiteduelSyncNow = function () { dirty = true; syncSaves(); };
-  document.addEventListener("visibilitychange", function () { if (document.hidden) setTimeout(Module.kiteduelSyncNow, 0); });
+  // The game syncs itself when it hears the page go (WebGame); this covers a page hidden before it started.
+  document.addEventListener("visibilitychange", function () { if (document.hidden) Module.kiteduelSyncNow(); });
   addEventListener("pagehide", function () { Module.kiteduelSyncNow(); });
 
   // The game's log on the console; a few lines are marked with the time since navigation for the

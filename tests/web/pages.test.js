@@ -1,0 +1,56 @@
+// What the page does around the game: one tab per save, and analytics sent from the page itself.
+const test = require("node:test");
+const assert = require("node:assert");
+const h = require("./harness");
+const { startCollector } = require("./collector");
+
+test("a second tab on the same save is told the game runs already, and does not start", async () => {
+  const page = await h.servePage();
+  const browser = await h.launch();
+  try {
+    const context = await browser.newContext(h.phone);
+    await h.open(context, page.url + "?noworker");
+    const second = await h.open(context, page.url + "?noworker", { waitFor: "is already running" });
+    assert.ok(second.lines.some((l) => l.includes("Kite Duel is already running with the save /save/progress.db")));
+    assert.ok(await second.isVisible("#stopped"));
+    assert.ok(!second.lines.some((l) => l.includes("First frame presented")));
+  } finally {
+    await browser.close();
+    page.close();
+  }
+});
+
+test("analytics reach a collector on another origin, and a reload loses none of them", async () => {
+  const page = await h.servePage();
+  const collector = await startCollector("web-test-game", "web-test-secret");
+  const browser = await h.launch();
+  try {
+    const context = await browser.newContext(h.phone);
+    const query = `?noworker&KITEDUEL_ANALYTICS_GAME_KEY=web-test-game&KITEDUEL_ANALYTICS_SECRET_KEY=web-test-secret` +
+                  `&KITEDUEL_ANALYTICS_URL=${encodeURIComponent(collector.url)}`;
+    const tab = await h.open(context, page.url + query);
+    const sessionOf = (category) => collector.events.filter((e) => e.category === category).map((e) => e.session_id);
+    const first = (await h.until(tab, () => sessionOf("user")[0], 20000, "the first session's start to arrive"));
+
+    // The reload hides and closes the page: the first session's end goes out, from this page or the next.
+    await tab.reload();
+    await h.waitForLine(tab, "First frame presented");
+    await h.until(tab, () => sessionOf("session_end").includes(first) && sessionOf("user").length >= 2, 30000,
+                  "the first session's end and the second session's start to arrive");
+    // Sending is at least once: a batch taken just as the tab went may come again from the queue the
+    // next load finds, but only as the same event (its uuid and body), which a collector can drop.
+    const byUuid = new Map();
+    for (const e of collector.events) {
+      const seen = byUuid.get(e.event_uuid);
+      if (seen) assert.deepStrictEqual(e, seen, "a resent event is the same event");
+      byUuid.set(e.event_uuid, e);
+    }
+    const sessions = new Set([...byUuid.values()].map((e) => e.session_id));
+    assert.strictEqual(sessions.size, 2);
+    assert.ok(!tab.lines.some((l) => l.includes("did not take a batch")), tab.lines.join("\n"));
+  } finally {
+    await browser.close();
+    collector.close();
+    page.close();
+  }
+});

@@ -11,11 +11,10 @@ test("a phone plays from Home into a level, and the save survives a reload", asy
     const context = await browser.newContext(h.phone);
     const tab = await h.open(context, page.url + "?noworker");
     assert.strictEqual(await h.scene(tab), "Home");
-    await tab.waitForTimeout(1000);
-    await tab.screenshot({ path: path.join(h.root, "docs/web/home.png") });
 
     // The welcome card, then the daily bonus, tapped as a finger would.
     await h.tapUntilGone(tab, "Info_Dialog_Yes");
+    await tab.screenshot({ path: path.join(h.root, "docs/web/home.png") });
     await h.tapUntilGone(tab, "Bonus_Claim_Button");
     const coins = await h.until(tab, () => h.storeInt(tab, "M_TOTAL_COINS"), 10000, "the bonus to be paid");
     assert.ok(coins > 0);

@@ -52,3 +52,13 @@ add_custom_command(TARGET kiteduel POST_BUILD
   COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/web/icons.py ${CMAKE_SOURCE_DIR}/assets ${KITEDUEL_WEB_OUT}
   COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/web/stamp.py ${KITEDUEL_WEB_OUT}
   VERBATIM)
+
+# The floor the page's frame pacing is measured against (tools/web/measure.js): clear and present only.
+add_executable(kiteduel_floor_clear bench/floors/WebClearFloor.cpp)
+target_link_libraries(kiteduel_floor_clear PRIVATE ${DEPS}/lib/libSDL2.a)
+target_link_options(kiteduel_floor_clear PRIVATE -sENVIRONMENT=web
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-funcs.json)
+set_target_properties(kiteduel_floor_clear PROPERTIES SUFFIX ".js" OUTPUT_NAME floor
+  RUNTIME_OUTPUT_DIRECTORY ${KITEDUEL_WEB_OUT}/floor)
+add_custom_command(TARGET kiteduel_floor_clear POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_DIR}/floor.html ${KITEDUEL_WEB_OUT}/floor/index.html VERBATIM)

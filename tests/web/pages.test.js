@@ -54,3 +54,40 @@ test("analytics reach a collector on another origin, and a reload loses none of 
     page.close();
   }
 });
+
+test("a phone held upright is asked to turn, and the canvas follows the turn at the pixel ratio", async () => {
+  const page = await h.servePage();
+  const browser = await h.launch();
+  try {
+    const context = await browser.newContext({ ...h.phone, viewport: { width: 412, height: 915 } });
+    const tab = await h.open(context, page.url + "?noworker");
+    assert.ok(await tab.isVisible("#turn"));
+    await tab.setViewportSize({ width: 915, height: 412 });
+    await h.until(tab, () => tab.evaluate(() => Module.canvas.width === 1830 && Module.canvas.height === 824), 5000,
+                  "the canvas to take the landscape viewport at pixel ratio 2");
+    assert.ok(!(await tab.isVisible("#turn")));
+  } finally {
+    await browser.close();
+    page.close();
+  }
+});
+
+test("once loaded, the page plays offline from its worker", async () => {
+  const page = await h.servePage();
+  const browser = await h.launch();
+  try {
+    const context = await browser.newContext(h.phone);
+    const tab = await h.open(context, page.url);
+    await tab.evaluate(() => navigator.serviceWorker.ready);
+    await h.until(tab, () => tab.evaluate(async () => (await caches.keys()).length > 0 &&
+                  (await (await caches.open((await caches.keys())[0])).keys()).length >= 8), 30000, "the cache to fill");
+    await context.setOffline(true);  // only the worker can answer now
+    tab.lines = [];
+    await tab.reload();
+    await h.waitForLine(tab, "First frame presented");
+    assert.strictEqual(await h.scene(tab), "Home");
+  } finally {
+    await browser.close();
+    page.close();
+  }
+});

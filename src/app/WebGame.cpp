@@ -22,6 +22,7 @@ namespace app {
 namespace {
 uint64_t ClockSeed() { return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()); }
 constexpr float kLongestFrame = 0.1f;  // a tab that stalled must not fling the kite
+constexpr double kFrameSlackMs = 2.0;  // how early an animation frame may come and still be taken
 }  // namespace
 
 using platform::web::WebSaves;
@@ -105,6 +106,10 @@ bool WebGame::Start() {
 
 void WebGame::Frame() {
     const double now = emscripten_get_now();
+    // A 90 or 120 Hz screen calls more often than the game aims for: those turns are skipped, and the
+    // canvas keeps showing the last frame.
+    const int target = engine_->time().targetFrameRate();
+    if (frames_ > 0 && target > 0 && now - last_ < 1000.0 / target - kFrameSlackMs) return;
     float delta = float((now - last_) / 1000.0);
     if (frames_ == 0) delta = engine::HeadlessRunner::kFrameTime;
     last_ = now;

@@ -9,5 +9,5 @@ JOBS=${JOBS:-4} bash "$here/deps.sh" "$build"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 emcmake cmake -S "$here/../.." -B "$build" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
-cmake --build "$build" -j "${JOBS:-4}"
+cmake --build "$build" -j "${JOBS:-4}" -- --no-print-directory
 echo "The page is in $build/www/"

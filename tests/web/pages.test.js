@@ -4,6 +4,14 @@ const assert = require("node:assert");
 const h = require("./harness");
 const { startCollector } = require("./collector");
 
+// What the browser does when the tab goes behind another or the phone locks (headless Chromium
+// keeps a lone page visible, so the page is told as the browser would tell it).
+const setHidden = (tab, hidden) => tab.evaluate((hide) => {
+  Object.defineProperty(document, "hidden", { value: hide, configurable: true });
+  Object.defineProperty(document, "visibilityState", { value: hide ? "hidden" : "visible", configurable: true });
+  document.dispatchEvent(new Event("visibilitychange"));
+}, hidden);
+
 test("a second tab on the same save is told the game runs already, and does not start", async () => {
   const page = await h.servePage();
   const browser = await h.launch();
@@ -30,13 +38,20 @@ test("analytics reach a collector on another origin, and a reload loses none of 
                   `&KITEDUEL_ANALYTICS_URL=${encodeURIComponent(collector.url)}`;
     const tab = await h.open(context, page.url + query);
     const sessionOf = (category) => collector.events.filter((e) => e.category === category).map((e) => e.session_id);
-    const first = (await h.until(tab, () => sessionOf("user")[0], 20000, "the first session's start to arrive"));
+    const first = await h.until(tab, () => sessionOf("user")[0], 20000, "the first session's start to arrive");
 
-    // The reload hides and closes the page: the first session's end goes out, from this page or the next.
+    // Hidden is the background: the session ends and its end goes out while the page is hidden.
+    await setHidden(tab, true);
+    await h.until(tab, () => sessionOf("session_end").includes(first), 20000, "the hidden page's session end");
+    await setHidden(tab, false);
+    const second = await h.until(tab, () => sessionOf("user").find((id) => id !== first), 20000,
+                                 "a new session when the page is shown again");
+
+    // The reload hides and closes the page: the second session's end goes out, from this page or the next.
     await tab.reload();
     await h.waitForLine(tab, "First frame presented");
-    await h.until(tab, () => sessionOf("session_end").includes(first) && sessionOf("user").length >= 2, 30000,
-                  "the first session's end and the second session's start to arrive");
+    await h.until(tab, () => sessionOf("session_end").includes(second) && new Set(sessionOf("user")).size >= 3, 30000,
+                  "the second session's end and the third session's start to arrive");
     // Sending is at least once: a batch taken just as the tab went may come again from the queue the
     // next load finds, but only as the same event (its uuid and body), which a collector can drop.
     const byUuid = new Map();
@@ -46,7 +61,7 @@ test("analytics reach a collector on another origin, and a reload loses none of 
       byUuid.set(e.event_uuid, e);
     }
     const sessions = new Set([...byUuid.values()].map((e) => e.session_id));
-    assert.strictEqual(sessions.size, 2);
+    assert.strictEqual(sessions.size, 3);
     assert.ok(!tab.lines.some((l) => l.includes("did not take a batch")), tab.lines.join("\n"));
   } finally {
     await browser.close();

@@ -106,3 +106,27 @@ test("once loaded, the page plays offline from its worker", async () => {
     page.close();
   }
 });
+
+test("share puts the game's link on the clipboard when the browser has no share sheet", async () => {
+  const page = await h.servePage();
+  const browser = await h.launch();
+  try {
+    const context = await browser.newContext(h.phone);
+    await context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: page.url });
+    await context.addInitScript(() => { delete Navigator.prototype.share; });  // a browser with no share sheet
+    const tab = await h.open(context, page.url + "?noworker");
+    await h.tapUntilGone(tab, "Info_Dialog_Yes");
+    await h.until(tab, async () => {
+      await h.closeAd(tab);
+      const at = await h.button(tab, "Share_Button");
+      if (at && !(await h.button(tab, "Bonus_Claim_Button"))) await tab.touchscreen.tap(at.x, at.y);
+      else if (await h.button(tab, "Bonus_Close_Button")) await h.tap(tab, "Bonus_Close_Button");
+      return tab.lines.some((l) => l.includes("Share: copied to the clipboard"));
+    }, 20000, "a tap on share to copy the link");
+    const copied = await h.until(tab, () => tab.evaluate(() => navigator.clipboard.readText()), 5000, "the clipboard");
+    assert.match(copied, /https?:\/\//);
+  } finally {
+    await browser.close();
+    page.close();
+  }
+});

@@ -117,7 +117,12 @@ for name in "${packages[@]}"; do
   echo "Building $name ${version%% *} for WebAssembly"
   folder=$(fetch "$name" "${version%% *}")
   start=$SECONDS
-  "build_$name" "$folder"
+  # The libraries' own warnings are theirs: kept in a log, shown only when the build fails (set -e
+  # stops at the first failing step; the trap says where).
+  log=$src_dir/$name.build.log
+  trap 'tail -n 40 "$log" >&2; echo "Building $name failed (log: $log)" >&2' EXIT
+  "build_$name" "$folder" >"$log" 2>&1
+  trap - EXIT
   echo "$version" >"$stamp"
   echo "  $name done in $((SECONDS - start)) s"
 done

@@ -39,6 +39,10 @@ async function launch() {
   });
 }
 
+// Screenshots go beside the build; KITEDUEL_WEB_SHOTS=docs/web refreshes the ones in the README.
+const shots = path.resolve(root, process.env.KITEDUEL_WEB_SHOTS || "build-web/screenshots");
+fs.mkdirSync(shots, { recursive: true });
+
 const phone = { viewport: { width: 915, height: 412 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
 
 // Opens the page and waits for the game's first frame; every console line is kept on page.lines.
@@ -115,4 +119,4 @@ async function closeAd(page) {
 
 const saves = (page) => page.evaluate(() => Module.kiteduelSyncs);
 
-module.exports = { servePage, launch, phone, open, waitForLine, until, scene, storeInt, button, tap, tapUntilGone, closeAd, saves, root, listen };
+module.exports = { servePage, launch, phone, open, waitForLine, until, scene, storeInt, button, tap, tapUntilGone, closeAd, saves, root, shots, listen };

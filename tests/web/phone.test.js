@@ -14,7 +14,7 @@ test("a phone plays from Home into a level, and the save survives a reload", asy
 
     // The welcome card, then the daily bonus, tapped as a finger would.
     await h.tapUntilGone(tab, "Info_Dialog_Yes");
-    await tab.screenshot({ path: path.join(h.root, "docs/web/home.png") });
+    await tab.screenshot({ path: path.join(h.shots, "home.png") });
     await h.tapUntilGone(tab, "Bonus_Claim_Button");
     const coins = await h.until(tab, () => h.storeInt(tab, "M_TOTAL_COINS"), 10000, "the bonus to be paid");
     assert.ok(coins > 0);
@@ -34,7 +34,7 @@ test("a phone plays from Home into a level, and the save survives a reload", asy
     }, 30000, "the level to start");
     await tab.waitForTimeout(3000);
     assert.strictEqual(await h.scene(tab), "Kite_Fly");
-    await tab.screenshot({ path: path.join(h.root, "docs/web/play.png") });
+    await tab.screenshot({ path: path.join(h.shots, "play.png") });
 
     // Every write is copied to IndexedDB between frames; after a reload the coins and the claim are there.
     await h.until(tab, async () => (await h.saves(tab)) > 0, 5000, "the save to reach IndexedDB");

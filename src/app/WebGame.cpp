@@ -4,17 +4,13 @@
 
 #include <chrono>
 
+#include "app/DrawingModules.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Window.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/MixerBackend.h"
-#include "engine/render/SceneRenderer.h"
-#include "engine/render/TextCache.h"
-#include "engine/render/TextureCache.h"
-#include "engine/render/UiRenderer.h"
 #include "platform/web/WebSaves.h"
-#include "sandbox/AdOverlay.h"
 #include "scenes/Scenes.h"
 
 namespace app {
@@ -62,13 +58,7 @@ WebGame::WebGame(const Options& options) : options_(options) {
 }
 
 bool WebGame::OpenWindow() {
-    auto& window = engine_->module<engine::Window>();
-    // Drawing modules run in creation order after the window's clear: the scene, the UI, the ads on top.
-    engine_->module<engine::TextureCache>();
-    engine_->module<engine::TextCache>();
-    engine_->module<engine::SceneRenderer>();
-    engine_->module<engine::UiRenderer>();
-    engine_->module<services::AdOverlay>();
+    engine::Window& window = AddDrawingModules(*engine_);
     SDL_setenv("SDL_VIDEODRIVER", "emscripten", 1);
     if (!window.Open(KITEDUEL_PRODUCT_NAME, options_.width, options_.height, true)) return false;
     // Browsers start sound only after a touch; SDL resumes the audio context on the first one.

@@ -19,13 +19,7 @@ list(APPEND CORE_SOURCES ${PLATFORM_SOURCES})
 list(REMOVE_ITEM CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/services/analytics/CollectorConnection.cpp)
 add_library(kiteduel_core STATIC ${CORE_SOURCES})
 target_include_directories(kiteduel_core PUBLIC src)
-target_compile_definitions(kiteduel_core PUBLIC
-  KITEDUEL_PRODUCT_NAME="${KITEDUEL_PRODUCT_NAME}"
-  KITEDUEL_PACKAGE_ID="${KITEDUEL_PACKAGE_ID}"
-  KITEDUEL_COMPANY_NAME="${KITEDUEL_COMPANY_NAME}"
-  KITEDUEL_ASSET_DIR="/assets")
-set_source_files_properties(src/services/analytics/CollectorSettings.cpp PROPERTIES COMPILE_DEFINITIONS
-  "KITEDUEL_ANALYTICS_GAME_KEY=\"${KITEDUEL_ANALYTICS_GAME_KEY}\";KITEDUEL_ANALYTICS_SECRET_KEY=\"${KITEDUEL_ANALYTICS_SECRET_KEY}\";KITEDUEL_ANALYTICS_URL=\"${KITEDUEL_ANALYTICS_URL}\";KITEDUEL_ANALYTICS_BUILD=\"${KITEDUEL_ANALYTICS_BUILD}\"")
+target_compile_definitions(kiteduel_core PUBLIC ${IDENTITY_DEFINITIONS} KITEDUEL_ASSET_DIR="/assets")
 
 # The desktop composition, its file checks and entry point stay out; the web's own are WebGame and WebMain.
 file(GLOB APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game, its tests and benchmarks need; does nothing when all are there.
+# `install-deps.sh web` adds what the web build and its browser tests need.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,16 @@ packages=(
   fonts-dejavu-core
   xvfb  # a display of its own for windowed measurements (tools/measure.py memory)
 )
+if [ "${1:-}" = web ]; then
+  packages+=(
+    emscripten dpkg-dev tcl  # the compiler, `apt-get source` and SQLite's build
+    chromium                 # the browser tests' browser
+    python3                  # serves the page (`make web-play`)
+  )
+  # playwright-core needs node 18 or later (Debian 12's); a node already on PATH is used as it is.
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

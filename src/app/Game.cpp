@@ -7,16 +7,13 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/DrawingModules.h"
 #include "app/ProtectedFiles.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Window.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/MixerBackend.h"
-#include "engine/render/SceneRenderer.h"
-#include "engine/render/TextCache.h"
-#include "engine/render/TextureCache.h"
-#include "engine/render/UiRenderer.h"
 #include "engine/ui/Ui.h"
 #include "platform/desktop/StorePath.h"
 #include "playtest/Report.h"
@@ -164,14 +161,7 @@ Game::~Game() {
 }
 
 bool Game::OpenWindow() {
-    auto& window = engine_->module<engine::Window>();
-    // Drawing modules run in creation order after the window's clear: the scene, then the UI on top.
-    engine_->module<engine::TextureCache>();
-    engine_->module<engine::TextCache>();
-    engine_->module<engine::SceneRenderer>();
-    engine_->module<engine::UiRenderer>();
-    // Ads are drawn above everything the game draws, as the phone's SDK views are.
-    engine_->module<services::AdOverlay>();
+    engine::Window& window = AddDrawingModules(*engine_);
     const bool visible = !options_.headless && engine::Window::DisplayAvailable();
     if (!window.Open(KITEDUEL_PRODUCT_NAME, options_.width, options_.height, visible)) return false;
     // Sound only for a real window; screenshots and headless runs keep the silent backend.

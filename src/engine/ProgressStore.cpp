@@ -23,6 +23,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifdef __EMSCRIPTEN__
+// A browser tab is closed without warning and IndexedDB keeps only what was synced between frames: a
+// rollback journal is gone by then, where WAL would leave a journal to recover on every load.
+constexpr const char* kJournalMode = "DELETE";
+constexpr const char* kJournalAnswer = "delete";  // how SQLite names it back
+#else
+constexpr const char* kJournalMode = "WAL";
+constexpr const char* kJournalAnswer = "wal";
+#endif
+
 // The kind column: 1 int, 2 float, 3 text (the variant's index + 1). Rows with any other kind are skipped.
 constexpr int kKindInt = 1;
 constexpr int kKindFloat = 2;
@@ -297,8 +307,10 @@ ProgressStore::OpenResult ProgressStore::TryOpen(const std::string& path, std::s
     if (check != "ok") return fail(OpenResult::kNotAStore, "integrity check: " + check);
 
     std::string mode;
-    if ((rc = RunSql(db_, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return failRc(rc);
-    if (mode != "wal") Log::Info("ProgressStore: " + path + " keeps journal mode " + mode + " (WAL unavailable)");
+    if ((rc = RunSql(db_, (std::string("PRAGMA journal_mode=") + kJournalMode).c_str(), &mode)) != SQLITE_OK)
+        return failRc(rc);
+    if (mode != kJournalAnswer)
+        Log::Info("ProgressStore: " + path + " keeps journal mode " + mode + " (" + kJournalMode + " unavailable)");
     // NORMAL: in WAL a commit is in the OS's hands once it returns, so a killed process loses nothing;
     // only a power cut can drop the last few commits. FULL would fsync every write and stall frames.
     if ((rc = RunSql(db_, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return failRc(rc);

@@ -263,7 +263,7 @@ void IronSourceSandbox::loadBanner(IronSourceBannerSize size, IronSourceBannerPo
             Events.onBannerAdLoadedEvent.Raise();
             BannerEvents.onAdLoadedEvent.Raise(InfoFor(AdFormat::Banner));
         };
-        hooks.onFailed = [this, life, failed](AdSandbox::LoadOutcome outcome) {
+        hooks.onFailed = [life, failed](AdSandbox::LoadOutcome outcome) {
             if (life.lock()) failed(ErrorFor(outcome));
         };
         hooks.onImpression = [this, life]() -> int64_t {

@@ -88,7 +88,7 @@ struct Physics::World {
     uint32_t nextId = 1;
 };
 
-Physics::Physics(Engine& engine) : engine_(engine), world_(std::make_unique<World>()) {
+Physics::Physics(Engine&) : world_(std::make_unique<World>()) {
     std::fill(std::begin(layerMasks_), std::end(layerMasks_), uint16_t(0xFFFF));
 }
 

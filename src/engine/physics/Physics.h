@@ -51,7 +51,6 @@ private:
     template <typename List>
     static void EraseSlot(List& list, int index);  // swap-remove, keeping the moved one's index right
 
-    Engine& engine_;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     uint16_t layerMasks_[16];
     std::unique_ptr<World> world_;

@@ -69,9 +69,10 @@ void AD_IronSourceAds_Manager::OnDestroy() {
 bool AD_IronSourceAds_Manager::Online() const { return HasInternet(engine()); }
 
 engine::Routine AD_IronSourceAds_Manager::Interstitial_Check() {
-    co_await Wait(kInterstitialCheckSeconds);
-    if (Online() && !sdk().isInterstitialReady()) LoadInterstitial();
-    StartRoutine(Interstitial_Check());
+    for (;;) {
+        co_await Wait(kInterstitialCheckSeconds);
+        if (Online() && !sdk().isInterstitialReady()) LoadInterstitial();
+    }
 }
 
 // Waterfall steps

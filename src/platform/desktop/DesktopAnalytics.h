@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "platform/AnalyticsWiring.h"
 #include "services/analytics/AnalyticsClient.h"
 
 namespace platform {
@@ -11,8 +12,8 @@ namespace platform {
 // beside the save, told when the window goes to the background and comes back.
 class DesktopAnalytics {
 public:
-    static constexpr const char* kQueueFile = "analytics-queue.db";
-    static constexpr const char* kEventLogFile = "analytics-events.jsonl";
+    static constexpr const char* kQueueFile = kAnalyticsQueueFile;
+    static constexpr const char* kEventLogFile = kAnalyticsEventLogFile;
     // Where those files go for the save at `storePath`.
     static std::string QueuePath(const std::string& storePath);
     static std::string EventLogPath(const std::string& storePath);

@@ -143,7 +143,9 @@ void AnalyticsClient::Initialize() {
         engine::Log::Info("Analytics: no keys set, nothing is sent; events are written to " +
                           (options_.logPath.empty() ? std::string("no log") : options_.logPath));
     if (!sessionOpen_) StartSession();
-    sender_ = std::thread([this] { SenderLoop(); });
+    nextPost_ = std::chrono::steady_clock::now();
+    nextAlive_ = nextPost_ + options_.aliveInterval;
+    if (!options_.threadless) sender_ = std::thread([this] { SenderLoop(); });
 }
 
 void AnalyticsClient::RequestTrackingAuthorization(TrackingAuthorizationListener& listener) {
@@ -297,33 +299,72 @@ bool AnalyticsClient::WaitUntil(std::chrono::steady_clock::time_point deadline) 
     return woken;
 }
 
-// Posts when due or woken; notes the open session alive on its own timer, sending or not; and copies
-// the queue's journal into its file here, off the game's thread.
-void AnalyticsClient::SenderLoop() {
-    using Clock = std::chrono::steady_clock;
-    if (sending())
-        connection_ = std::make_unique<CollectorConnection>(options_.connectTimeout, options_.totalTimeout, stopping_);
-    Clock::time_point nextPost = Clock::now();
-    Clock::time_point nextAlive = nextPost + options_.aliveInterval;
-    while (!stopping_) {
-        const bool woken = WaitUntil(sending() ? std::min(nextPost, nextAlive) : nextAlive);
-        if (stopping_) break;
-        if (Clock::now() >= nextAlive) {
-            NoteSessionAlive();
-            nextAlive = Clock::now() + options_.aliveInterval;
-        }
-        if (sending() && (woken || Clock::now() >= nextPost)) nextPost = Clock::now() + SendStep();
-        queue_->CheckpointIfDue();
-    }
-    connection_.reset();
+bool AnalyticsClient::TakeSendRequest() {
+    std::lock_guard lock(wakeMutex_);
+    return std::exchange(wakeRequested_, false);
 }
 
-// One post (the init until it is answered, then a batch); returns the wait before the next.
-std::chrono::milliseconds AnalyticsClient::SendStep() {
+// Sleeps until the next turn is due or it is woken; each post blocks this thread, never the game's.
+void AnalyticsClient::SenderLoop() {
+#ifndef __EMSCRIPTEN__  // a page has no threads, nor libcurl: its platform posts with the browser's fetch
+    std::unique_ptr<CollectorConnection> connection;
+    if (sending())
+        connection = std::make_unique<CollectorConnection>(options_.connectTimeout, options_.totalTimeout, stopping_);
+    while (!stopping_) {
+        const bool woken = WaitUntil(sending() ? std::min(nextPost_, nextAlive_) : nextAlive_);
+        if (stopping_) break;
+        if (const std::optional<Post> post = SenderTurn(woken))
+            Settle(*post, connection->Post(post->url, post->body, post->signature));
+    }
+#endif
+}
+
+// The open session is noted alive on its own timer, sending or not; the journal is copied into the
+// queue's file here, off the game's thread, after a post or in a turn without one.
+std::optional<AnalyticsClient::Post> AnalyticsClient::SenderTurn(bool woken) {
+    using Clock = std::chrono::steady_clock;
+    if (Clock::now() >= nextAlive_) {
+        NoteSessionAlive();
+        nextAlive_ = Clock::now() + options_.aliveInterval;
+    }
+    if (sending() && (woken || Clock::now() >= nextPost_)) {
+        std::chrono::milliseconds wait{0};
+        if (std::optional<Post> post = NextPost(&wait)) return post;
+        nextPost_ = Clock::now() + wait;
+    }
+    queue_->CheckpointIfDue();
+    return std::nullopt;
+}
+
+void AnalyticsClient::Settle(const Post& post, const CollectorConnection::Answer& answer) {
+    const Outcome outcome = post.init ? SettleInit(answer) : SettleBatch(post, answer);
+    nextPost_ = std::chrono::steady_clock::now() + WaitAfter(outcome);
+    queue_->CheckpointIfDue();
+}
+
+// The init until it is answered, then a batch; none (with *wait until the next try) when nothing is due.
+std::optional<AnalyticsClient::Post> AnalyticsClient::NextPost(std::chrono::milliseconds* wait) {
     // Refused keys stop sending for the session; a new session tries them again.
     if (newSession_.exchange(false) && stopped_) stopped_ = false, collectorReady_ = false;
-    if (stopped_) return options_.sendInterval;
-    const Outcome outcome = collectorReady_ ? PostBatch() : PostInit();
+    *wait = options_.sendInterval;
+    if (stopped_) return std::nullopt;
+    std::optional<Post> post;
+    if (collectorReady_) {
+        post = NextBatch(wait);
+        if (!post) return std::nullopt;
+    } else {
+        post.emplace();
+        post->init = true;
+        post->url = Url("init");
+        post->body = Gzip(InitBody(device_));
+    }
+    post->signature = SignatureOf(post->body, options_.settings.secretKey);
+    ++counts_.attempts;
+    return post;
+}
+
+// The wait before the next post after one settled so.
+std::chrono::milliseconds AnalyticsClient::WaitAfter(Outcome outcome) {
     if (outcome == Outcome::kRetry && !stopping_) {
         ++counts_.failures;
         ++failuresInARow_;
@@ -342,11 +383,7 @@ bool Taken(long status) { return status >= 200 && status < 300; }
 constexpr size_t kLongestReason = 200;  // of a rejection's errors in its log line
 }  // namespace
 
-AnalyticsClient::Outcome AnalyticsClient::PostInit() {
-    const std::string body = Gzip(InitBody(device_));
-    ++counts_.attempts;
-    const CollectorConnection::Answer answer =
-        connection_->Post(Url("init"), body, SignatureOf(body, options_.settings.secretKey));
+AnalyticsClient::Outcome AnalyticsClient::SettleInit(const CollectorConnection::Answer& answer) {
     if (answer.status == 401) {
         stopped_ = true;
         engine::Log::Error(
@@ -381,11 +418,13 @@ AnalyticsClient::Outcome AnalyticsClient::PostInit() {
     return Outcome::kTaken;
 }
 
-AnalyticsClient::Outcome AnalyticsClient::PostBatch() {
+std::optional<AnalyticsClient::Post> AnalyticsClient::NextBatch(std::chrono::milliseconds* wait) {
     queue_->DropExpired(Now());
-    const std::vector<EventQueue::Row> rows = queue_->Oldest(batchLimit_);
-    if (rows.empty()) return Outcome::kStop;
-    const EventsBatch batch = EventsBody(rows, clockOffset_);
+    Post post;
+    post.rows = queue_->Oldest(batchLimit_);
+    if (post.rows.empty()) return std::nullopt;
+    post.batch = EventsBody(post.rows, clockOffset_);
+    const EventsBatch& batch = post.batch;
     if (!batch.refused.empty()) {
         // Sent, such a row could never be matched to an answer and would hold the queue up for ever.
         std::vector<int64_t> refused;
@@ -393,12 +432,19 @@ AnalyticsClient::Outcome AnalyticsClient::PostBatch() {
         engine::Log::Error("Analytics: dropped " + std::to_string(refused.size()) +
                            " queued events that cannot be sent as they are (the first: " + batch.refused[0].why + ")");
         queue_->Remove(refused);
-        if (batch.ids.empty()) return Outcome::kTaken;
+        if (batch.ids.empty()) {
+            *wait = WaitAfter(Outcome::kTaken);
+            return std::nullopt;
+        }
     }
-    const std::string body = Gzip(batch.body);
-    ++counts_.attempts;
-    const CollectorConnection::Answer answer =
-        connection_->Post(Url("events"), body, SignatureOf(body, options_.settings.secretKey));
+    post.url = Url("events");
+    post.body = Gzip(batch.body);
+    return post;
+}
+
+AnalyticsClient::Outcome AnalyticsClient::SettleBatch(const Post& post, const CollectorConnection::Answer& answer) {
+    const std::vector<EventQueue::Row>& rows = post.rows;
+    const EventsBatch& batch = post.batch;
     if (Taken(answer.status)) {
         // Removed before anything else, so a taken batch is never sent again.
         queue_->Remove(batch.ids);

@@ -7,19 +7,20 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "services/Analytics.h"
+#include "services/analytics/CollectorConnection.h"
 #include "services/analytics/CollectorEvents.h"
 #include "services/analytics/CollectorSettings.h"
 #include "services/analytics/EventQueue.h"
 #include "services/analytics/LocalEventLog.h"
 
 namespace services {
-
-class CollectorConnection;
 
 // The analytics service over the collector's REST API v2. Each add builds the event and writes it to
 // the durable queue before returning; a sender thread takes batches from the queue, oldest first, and
@@ -30,6 +31,9 @@ class CollectorConnection;
 // with "session_end" and its length when the app goes to the background or shuts down. An open session
 // notes on a timer that it is still alive, so one the process died in gets its "session_end", with its
 // length to within that step, at the next start.
+//
+// A platform without threads (the browser) sets `threadless` and runs the sender's turns itself on a
+// timer of the main thread, making each post with its own transport: the same rules, one turn at a time.
 //
 // The user id and session count live in the queue file and, when the caller gives one, in a second
 // home (the save): whichever still has them after a lost queue file carries them on.
@@ -52,6 +56,15 @@ public:
         // the game's thread when the identity changes. Either may be unset (no copy, or a read-only one).
         std::function<std::string(std::string_view key)> readIdentity;
         std::function<void(std::string_view key, std::string_view value)> writeIdentity;
+        // No sender thread: the platform calls SenderTurn() on a timer and hands each post's answer to Settle().
+        bool threadless = false;
+    };
+    // One post to the collector, and what its answer settles.
+    struct Post {
+        bool init = false;
+        std::string url, body, signature;   // the body gzipped; the signature goes as the Authorization header
+        std::vector<EventQueue::Row> rows;  // a batch's events as the queue gave them
+        EventsBatch batch;                  // what of them went in the body
     };
     // The keys of the identity's second home.
     static constexpr const char* kUserIdKey = "AnalyticsUserId";
@@ -82,6 +95,16 @@ public:
     void Shutdown();      // ends the session, stops the sender (a transfer under way is abandoned; its events stay)
     void SendNow();       // wakes the sender
 
+    // The sender's turn between two waits: notes the open session alive when that is due, then gives the
+    // post to make when one is due or `woken` (none when not sending or nothing waits), and otherwise
+    // copies the queue's journal at a quiet moment. The sender thread takes them; so does a threadless
+    // platform, which must not start a turn while a post of its own is under way.
+    std::optional<Post> SenderTurn(bool woken);
+    // Takes the collector's answer to `post` and sets when the next post is due.
+    void Settle(const Post& post, const CollectorConnection::Answer& answer);
+    bool TakeSendRequest();  // true once after each SendNow(): a threadless turn is woken by it
+    bool initialized() const { return initialized_; }
+
     bool sending() const { return options_.settings.sending(); }
     const Counts& counts() const { return counts_; }
     size_t queued() { return queue_->size(); }
@@ -108,9 +131,11 @@ private:
     void SenderLoop();
     bool WaitUntil(std::chrono::steady_clock::time_point deadline);
     void NoteSessionAlive();
-    std::chrono::milliseconds SendStep();
-    Outcome PostInit();
-    Outcome PostBatch();
+    std::optional<Post> NextPost(std::chrono::milliseconds* wait);
+    std::optional<Post> NextBatch(std::chrono::milliseconds* wait);
+    std::chrono::milliseconds WaitAfter(Outcome outcome);
+    Outcome SettleInit(const CollectorConnection::Answer& answer);
+    Outcome SettleBatch(const Post& post, const CollectorConnection::Answer& answer);
     Outcome TakeRejections(const std::vector<EventQueue::Row>& rows, const EventsBatch& batch,
                            const std::string& answer);
     std::string Url(const char* endpoint) const;
@@ -132,14 +157,14 @@ private:
     std::string openSessionId_;  // "" while none is open
     int64_t openSessionNum_ = 0, openSessionStart_ = 0;
 
-    // Sender thread.
+    // Sender thread (or the threadless platform's turns).
     std::thread sender_;
     std::mutex wakeMutex_;
     std::condition_variable wake_;
     bool wakeRequested_ = false;
     std::atomic<bool> stopping_{false};
-    std::unique_ptr<CollectorConnection> connection_;
-    bool collectorReady_ = false;       // init answered
+    std::chrono::steady_clock::time_point nextPost_, nextAlive_;  // when the next post and alive note are due
+    bool collectorReady_ = false;                                 // init answered
     std::atomic<bool> stopped_{false};  // 401 or a disabled game: no more sending this session
     std::atomic<bool> newSession_{false};
     int64_t clockOffset_ = 0;  // collector's clock minus ours

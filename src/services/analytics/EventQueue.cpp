@@ -218,7 +218,13 @@ EventQueue::OpenResult EventQueue::TryOpen(const std::string& path, std::string*
     // WAL with NORMAL sync: a commit survives the process being killed once it returns (as the save does).
     // No automatic checkpoint: the commit that crossed its threshold would copy the journal into the file
     // on the game's thread; the sender does it instead.
+#ifdef __EMSCRIPTEN__
+    // In a browser tab, closed without warning, a rollback journal leaves nothing behind between frames;
+    // with no journal to copy, the sender's checkpoints find nothing to do.
+    if ((rc = Exec(db, "PRAGMA journal_mode=DELETE")) != SQLITE_OK) return fail(rc);
+#else
     if ((rc = Exec(db, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc);
+#endif
     if ((rc = Exec(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc);
     if ((rc = Exec(db, "PRAGMA wal_autocheckpoint=0")) != SQLITE_OK) return fail(rc);
     if ((rc = Exec(db, kSchema)) != SQLITE_OK) return fail(rc);

@@ -1,8 +1,10 @@
 #include "services/analytics/Signing.h"
 
+#include <zlib.h>
+#ifndef __EMSCRIPTEN__  // the web build signs with platform/web/WebSignature.cpp
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
-#include <zlib.h>
+#endif
 
 namespace services {
 
@@ -25,6 +27,7 @@ std::string Gzip(std::string_view bytes) {
     return rc == Z_STREAM_END ? out : std::string();
 }
 
+#ifndef __EMSCRIPTEN__
 std::string SignatureOf(std::string_view bytes, std::string_view secret) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
@@ -36,5 +39,6 @@ std::string SignatureOf(std::string_view bytes, std::string_view secret) {
     out.resize(size_t(written));
     return out;
 }
+#endif
 
 }  // namespace services

@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
 #include "services/analytics/AnalyticsClient.h"
+#include "services/analytics/CollectorConnection.h"
 #include "services/analytics/EventQueue.h"
 #include "support/TempDir.h"
 #include "support/TestCollector.h"
@@ -209,6 +210,48 @@ TEST_F(AnalyticsClientTest, A500KeepsTheBatchAndItIsSentOnceAfterBackOff) {
     for (const json& e : collector.taken()) uuids.insert(e["event_uuid"]);
     EXPECT_EQ(uuids.size(), 21u) << "each event taken exactly once";
     EXPECT_TRUE(collector.WaitFor([&] { return client->queued() == 0; }));
+}
+
+// A platform without threads runs the sender's turns itself: nothing goes out between them, a failed
+// post waits out its back-off unless woken, each turn notes the open session alive when due, and
+// what its transport brings back settles the batch as the thread's own posts do.
+TEST_F(AnalyticsClientTest, ThreadlessTurnsPostOnlyWhenCalledAndFollowTheSendersRules) {
+    TestCollector collector(kGameKey, kSecret);
+    AnalyticsClient::Options o = Options(collector.url());
+    o.threadless = true;
+    o.sendInterval = 1h;  // a turn finds nothing due unless woken or an answer says go on
+    o.aliveInterval = 0ms;
+    AnalyticsClient client(o);
+    client.Initialize();
+    client.AddProgressionEvent(ProgressionStatus::Complete, "LEVEL_1");
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(collector.inits.load(), 0) << "no sender of its own";
+
+    const std::atomic<bool> abort{false};
+    CollectorConnection connection(1s, 3s, abort);
+    auto post = [&](const AnalyticsClient::Post& p) { client.Settle(p, connection.Post(p.url, p.body, p.signature)); };
+    std::optional<AnalyticsClient::Post> init = client.SenderTurn(false);
+    ASSERT_TRUE(init && init->init);
+    post(*init);
+    EXPECT_EQ(collector.inits.load(), 1);
+
+    std::optional<AnalyticsClient::Post> batch = client.SenderTurn(false);  // events wait: due at once
+    ASSERT_TRUE(batch && !batch->init);
+    client.Settle(*batch, {503, "", ""});
+    EXPECT_EQ(client.counts().failures.load(), 1);
+    EXPECT_FALSE(client.SenderTurn(false)) << "backing off";
+    std::optional<AnalyticsClient::Post> again = client.SenderTurn(true);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->batch.ids, batch->batch.ids);
+    post(*again);
+    EXPECT_EQ(collector.taken().size(), 2u);
+    EXPECT_EQ(client.queued(), 0u);
+    EXPECT_EQ(collector.badSignatures.load(), 0);
+
+    now = kStart + 40;
+    EXPECT_FALSE(client.SenderTurn(false));
+    auto queue = EventQueue::Open(dir.File(queueName), {});
+    EXPECT_EQ(json::parse(queue->Value("open_session")).value("last", int64_t(0)), kStart + 40);
 }
 
 TEST_F(AnalyticsClientTest, ARefusedConnectionKeepsEventsUntilTheCollectorComesUp) {

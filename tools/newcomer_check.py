@@ -2,14 +2,17 @@
 """A newcomer's first level 1, played in a real window under Xvfb through xdotool only (the mouse as one
 finger), on a fresh save per seed; then a second start of the same save, to see that the coach stays away.
 
-  python3 tools/newcomer_check.py [--seeds 1,2,3,4,5] [--size 1280x720] [--shots DIR] [--keep DIR]
+  python3 tools/newcomer_check.py [--seeds 1,2,3,4,5] [--size 1280x720] [--shots DIR] [--keep DIR] [--skip-tips]
 
 The newcomer reads each card for a moment, taps through the welcome card and the daily bonus, presses PLAY
 and SELECT, drags the string slider up, sweeps the stick from side to side and, once a duel starts (the
-game's "Patch Enter" line), reacts after half a second or more and taps PATCH no faster than 4 a second while
+game's "Patch Enter" line), reacts after 0.6 to 1.2 s and taps PATCH no faster than 4 a second while
 the button is lit. Full-screen ads are closed once their close button works. The outcome is read from the
-save (the level advanced or not). Prints one line per seed and the count of wins; exit status 1 if the coach
-showed again on any second start. Needs Xvfb, xdotool and xwd (tools/install-deps.sh).
+save (the level advanced or not). Prints one line per seed and the count of wins, then plays one more save
+on which the newcomer never taps (lost, so it starts again on level 1, where only the stored mark keeps the
+coach away); exit status 1 if the coach showed again on any second start. --skip-tips has the same hand
+press SKIP TIPS first, to see what the coach's slowed duel is worth.
+Needs Xvfb, xdotool and xwd (tools/install-deps.sh).
 """
 import argparse
 import os
@@ -219,6 +222,7 @@ class Hand:
         self.xdo("mousedown", 1)
         time.sleep(0.06)  # a finger rests on the glass for a frame or more
         self.xdo("mouseup", 1)
+        time.sleep(0.1)  # and is off it a while before it lands elsewhere: a release the game has not seen is no tap
 
     def drag(self, start, end, seconds, steps=8):
         self.release()
@@ -282,23 +286,26 @@ def fight(hand, game, env, places, rng, record, shots):
         record["duel_shot"] = True
     hand.release()
     time.sleep(max(0.0, started + reaction - time.monotonic()))
-    dark = 0
-    last_tap = 0.0
-    while time.monotonic() - game.last("Patch Enter") < 6.0 and dark < 2:
-        gap = time.monotonic() - last_tap
+    taps = []  # when each tap went down
+    while time.monotonic() - game.last("Patch Enter") < 6.0:
+        if taps and not patch_lit(env, places):
+            break  # the duel is over
         interval = max(1.0 / MAX_TAP_RATE, rng.uniform(0.26, 0.40))
-        if gap < interval:
-            time.sleep(interval - gap)
+        if taps:
+            time.sleep(max(0.0, taps[-1] + interval - time.monotonic()))
+        taps.append(time.monotonic())
         hand.tap((places.patch[0] + rng.uniform(-25, 25), places.patch[1] + rng.uniform(-25, 25)))
-        last_tap = time.monotonic()
-        record["taps"] += 1
-        dark = 0 if patch_lit(env, places) else dark + 1
+    record["taps"] += len(taps)
+    if len(taps) > 1:
+        record["rates"].append(round((len(taps) - 1) / (taps[-1] - taps[0]), 1))
     record["reactions"].append(round(reaction, 2))
 
 
 def fly_level(hand, game, env, places, rng, record, shots, level_start):
     """Let out string, then sweep the stick across the rivals; fight each duel; until a result panel."""
     hand.read(1.0, 2.0)
+    if record["skip_tips"]:
+        hand.tap(places.skip)  # the same hand without the coach: every duel at full speed
     if shots:
         Shot(env).save_png(os.path.join(shots, "coach-string-%d.png" % record["seed"]))
     thumb = (places.slider_x, places.slider_y(800))
@@ -324,6 +331,9 @@ def fly_level(hand, game, env, places, rng, record, shots, level_start):
         reach = places.stick_reach * rng.uniform(0.6, 1.0)
         target = (sx + side * reach, sy + rng.uniform(-0.3, 0.3) * reach)
         hand.drag((sx, sy), target, 0.2, steps=4)
+        if shots and not record["steer_shot"]:
+            Shot(env).save_png(os.path.join(shots, "coach-steer-%d.png" % record["seed"]))
+            record["steer_shot"] = True
         hold = time.monotonic() + rng.uniform(0.8, 1.8)
         while time.monotonic() < hold and not game.count("Patch Enter", since=level_start) > seen_duels:
             time.sleep(0.03)
@@ -332,11 +342,11 @@ def fly_level(hand, game, env, places, rng, record, shots, level_start):
     record["duels"] = game.count("Patch Enter", since=level_start)
 
 
-def first_run(env, seed, size, store, log_path, shots, hands_off=False):
+def first_run(env, seed, size, store, log_path, shots, hands_off=False, skip_tips=False):
     places = Places(Canvas(*map(int, size.split("x"))))
     rng = random.Random(seed)
-    record = {"seed": seed, "taps": 0, "reactions": [], "first_duel_at": None, "duels": 0, "duel_shot": False,
-              "hands_off": hands_off}
+    record = {"seed": seed, "taps": 0, "rates": [], "reactions": [], "first_duel_at": None, "duels": 0,
+              "duel_shot": False, "steer_shot": False, "hands_off": hands_off, "skip_tips": skip_tips}
     started = time.monotonic()
     game = Game(env, seed, size, store, log_path)
     hand = Hand(env, game, places, rng)
@@ -391,15 +401,16 @@ def play_seed(env, seed, args, work, hands_off=False):
     os.makedirs(folder, exist_ok=True)
     store = os.path.join(folder, "fresh.db")
     log = os.path.join(folder, "game.log")
-    record = first_run(env, seed, args.size, store, log, args.shots, hands_off)
+    record = first_run(env, seed, args.size, store, log, args.shots, hands_off, args.skip_tips)
     return record, second_run(env, seed, args.size, store, log, args.shots)
 
 
 def report(r, again, lead=""):
-    print("%sseed %d: %s; coach %s; first duel at %s s; duels %d; taps %d; reactions %s; coins %s; "
+    print("%sseed %d: %s; coach %s; first duel at %s s; duels %d; taps %d at %s a second; reactions %s s; coins %s; "
           "COACH_DONE %s; coach on the second start: %s" %
           (lead, r["seed"], r["result"], "on" if r.get("coach") else "off", r["first_duel_at"], r["duels"], r["taps"],
-           r["reactions"], r.get("coins"), r.get("coach_done"), {True: "yes", False: "no", None: "not reached"}[again]),
+           r["rates"], r["reactions"], r.get("coins"), r.get("coach_done"),
+           {True: "yes", False: "no", None: "not reached"}[again]),
           flush=True)
 
 
@@ -409,6 +420,7 @@ def main():
     parser.add_argument("--size", default="1280x720")
     parser.add_argument("--shots", help="save screenshots (coach cue, duel card, second start) here")
     parser.add_argument("--keep", help="keep the saves and logs here")
+    parser.add_argument("--skip-tips", action="store_true", help="press SKIP TIPS at once: the coach's help left out")
     args = parser.parse_args()
     for tool in ("Xvfb", "xdotool", "xwd"):
         if not shutil.which(tool):

@@ -433,6 +433,7 @@ def main():
     work = args.keep or tempfile.mkdtemp(prefix="newcomer-")
     os.makedirs(work, exist_ok=True)
     display = Display(width, height)
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))  # stopped: still close the game and the display
     env = dict(os.environ, DISPLAY=display.name, SDL_AUDIODRIVER="dummy")
     env.pop("SDL_VIDEODRIVER", None)
     wins, coach_again = 0, False

@@ -11,6 +11,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev zlib1g-dev libcpp-httplib-dev
   fonts-dejavu-core
   xvfb  # a display of its own for windowed measurements (tools/measure.py memory)
+  xdotool x11-apps  # a player's mouse and screen grabs (xwd) in that display (tools/newcomer_check.py)
 )
 if [ "${1:-}" = web ]; then
   packages+=(

@@ -19,6 +19,7 @@
 #include "game/flight/AI_Kite.h"
 #include "game/flight/Detect_Patch.h"
 #include "game/flight/Kite_Fly.h"
+#include "game/flight/RivalArrows.h"
 #include "game/level/PlayArea.h"
 #include "scenes/KiteFlyScene.h"
 #include "scenes/Scenes.h"
@@ -234,32 +235,48 @@ TEST(KiteFlyPilot, DuelsAreMarkedWhileTheyLast) {
 namespace scenes {
 namespace {
 
-// Rivals out of view in much the same direction each get an arrow that can be read: the arrows stand
-// apart along the edge, and the nearest rival's arrow still points straight at it.
+// Rivals out of view in much the same direction each get an arrow that can be read: the arrows and their
+// distance figures stand apart along the edge, and the nearest rival's arrow still points straight at it.
+// Far to the right the arrows stack along a side edge; high above they stand along the top, where the
+// figures beside them are wide.
 TEST(KiteFlyPilot, ArrowsOfRivalsInOneDirectionStandApart) {
-    PilotRun run(1440);
-    testsupport::HeadlessRunner(run.engine).Seconds(6.0);  // the rivals are up
-    std::vector<engine::GameObject*> rivals;
-    for (const auto& o : run.engine.scene().objects())
-        if (o->GetComponent<game::AI_Kite>() && !o->destroying()) rivals.push_back(o.get());
-    ASSERT_GE(rivals.size(), 3u);
-    // Far out to the right, one behind the other as seen from the player.
-    for (size_t i = 0; i < rivals.size(); ++i)
-        rivals[i]->transform().SetPosition({80.0f + 8.0f * float(i), 12.0f + float(i), 20.0f + 2.0f * float(i)});
-    testsupport::HeadlessRunner(run.engine).Frames(1);
-    std::vector<glm::vec2> at;
-    for (int i = 1; i <= 4; ++i)
-        if (engine::GameObject* arrow = run.engine.Find("Rival_Arrow_" + std::to_string(i)))
-            at.push_back(arrow->GetComponent<engine::Widget>()->CanvasRect().center());
-    ASSERT_GE(at.size(), 3u);
-    for (size_t a = 0; a < at.size(); ++a)
-        for (size_t b = a + 1; b < at.size(); ++b)
-            EXPECT_GE(glm::distance(at[a], at[b]), 99.0f) << "arrows " << a + 1 << " and " << b + 1;
-    const engine::Projection view = run.View();
-    const glm::vec3 v = view.ToView(rivals[0]->transform().position());
-    const auto seen = view.WorldToScreen(rivals[0]->transform().position());
-    const glm::vec2 towards = seen ? glm::vec2(seen->x - 720.0f, seen->y - 540.0f) : glm::vec2(v.x, -v.y);
-    EXPECT_GT(glm::dot(glm::normalize(at[0] - glm::vec2(720.0f, 540.0f)), glm::normalize(towards)), 0.995f);
+    const struct {
+        const char* where;
+        glm::vec3 first, step;
+    } kCases[] = {
+        {"far right", {80.0f, 12.0f, 20.0f}, {8.0f, 1.0f, 2.0f}},
+        {"high above", {-3.0f, 150.0f, 40.0f}, {2.0f, 6.0f, 2.0f}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.where);
+        PilotRun run(1440);
+        testsupport::HeadlessRunner(run.engine).Seconds(6.0);  // the rivals are up
+        std::vector<engine::GameObject*> rivals;
+        for (const auto& o : run.engine.scene().objects())
+            if (o->GetComponent<game::AI_Kite>() && !o->destroying()) rivals.push_back(o.get());
+        ASSERT_GE(rivals.size(), 3u);
+        // One behind the other as seen from the player.
+        for (size_t i = 0; i < rivals.size(); ++i) rivals[i]->transform().SetPosition(c.first + float(i) * c.step);
+        testsupport::HeadlessRunner(run.engine).Frames(1);
+        std::vector<glm::vec2> at;
+        std::vector<engine::Rect> figures;
+        for (const auto& p : run.engine.Find("Markers")->GetComponent<game::RivalArrows>()->Pointers)
+            if (p.root->activeSelf()) {
+                at.push_back(p.root->GetComponent<engine::Widget>()->CanvasRect().center());
+                figures.push_back(p.distance->CanvasRect());
+            }
+        ASSERT_GE(at.size(), 3u);
+        for (size_t a = 0; a < at.size(); ++a)
+            for (size_t b = a + 1; b < at.size(); ++b) {
+                EXPECT_GE(glm::distance(at[a], at[b]), 99.0f) << "arrows " << a + 1 << " and " << b + 1;
+                EXPECT_FALSE(Overlaps(figures[a], figures[b])) << "figures " << a + 1 << " and " << b + 1;
+            }
+        const engine::Projection view = run.View();
+        const glm::vec3 v = view.ToView(rivals[0]->transform().position());
+        const auto seen = view.WorldToScreen(rivals[0]->transform().position());
+        const glm::vec2 towards = seen ? glm::vec2(seen->x - 720.0f, seen->y - 540.0f) : glm::vec2(v.x, -v.y);
+        EXPECT_GT(glm::dot(glm::normalize(at[0] - glm::vec2(720.0f, 540.0f)), glm::normalize(towards)), 0.995f);
+    }
 }
 
 }  // namespace

@@ -31,28 +31,34 @@ glm::vec2 OnEdge(glm::vec2 from, glm::vec2 dir, glm::vec2 canvas, glm::vec4 inse
     if (dir.y < -1e-6f) t = std::min(t, (lo.y - from.y) / dir.y);
     return glm::clamp(from + dir * std::max(t, 0.0f), lo, hi);
 }
-// Slides `at` along its edge of the inset box, as little as will do, to a place that keeps `gap` from
-// every arrow placed before it, so that rivals in much the same direction get arrows that can be read;
-// the nearest rival's arrow keeps its place.
-glm::vec2 Apart(glm::vec2 at, const std::vector<glm::vec2>& placed, float gap, glm::vec2 canvas, glm::vec4 inset) {
+// Two arrows can both be read when their distance figures (about 220 x 56 canvas units, on the inner side
+// of each arrow, so on much the same side for arrows in much the same direction) do not overlap: they
+// stand this far apart across or along the edge.
+constexpr glm::vec2 kArrowGap{230.0f, 100.0f};
+bool ApartEnough(glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 d = glm::abs(a - b);
+    return d.x >= kArrowGap.x - 0.5f || d.y >= kArrowGap.y - 0.5f;
+}
+// Slides `at` along its edge of the inset box, as little as will do, to a place clear of every arrow placed
+// before it, so that rivals in much the same direction get arrows that can be read; the nearest rival's
+// arrow keeps its place.
+glm::vec2 Apart(glm::vec2 at, const std::vector<glm::vec2>& placed, glm::vec2 canvas, glm::vec4 inset) {
     const glm::vec2 lo{inset.x, inset.y}, hi{canvas.x - inset.z, canvas.y - inset.w};
     const int along = at.x <= lo.x + 1.0f || at.x >= hi.x - 1.0f ? 1 : 0;  // left or right edge: along y
     auto clear = [&](glm::vec2 p) {
-        return std::all_of(placed.begin(), placed.end(),
-                           [&](glm::vec2 o) { return glm::distance(o, p) >= gap - 0.5f; });
+        return std::all_of(placed.begin(), placed.end(), [&](glm::vec2 o) { return ApartEnough(o, p); });
     };
     if (clear(at)) return at;
     std::optional<glm::vec2> best;
     for (const glm::vec2& other : placed)
         for (float side : {-1.0f, 1.0f}) {
             glm::vec2 p = at;
-            p[along] = other[along] + side * gap;
+            p[along] = other[along] + side * kArrowGap[along];
             if (p[along] < lo[along] || p[along] > hi[along] || !clear(p)) continue;
             if (!best || std::abs(p[along] - at[along]) < std::abs((*best)[along] - at[along])) best = p;
         }
     return best.value_or(at);  // a full edge: it stays where it points
 }
-constexpr float kArrowGap = 100.0f;  // canvas units between two arrows' middles
 }  // namespace
 
 void RivalArrows::Start() {
@@ -92,8 +98,7 @@ void RivalArrows::Place() {
             if (glm::length(dir) < 1e-3f) dir = {0.0f, 1.0f};
             dir = glm::normalize(dir);
             targets_[next] = rival;
-            const glm::vec2 on =
-                Apart(OnEdge(centre, dir, view.canvas, edgeInset), placed, kArrowGap, view.canvas, edgeInset);
+            const glm::vec2 on = Apart(OnEdge(centre, dir, view.canvas, edgeInset), placed, view.canvas, edgeInset);
             placed.push_back(on);
             Show(Pointers[next++], on, dir, kMetresPerUnit * glm::distance(at, from), off);
         }

@@ -313,6 +313,18 @@ TEST(Program, WithoutAnalyticsKeysTheRunWritesItsEventsToTheLogBesideTheSave) {
     EXPECT_NE(text.find("\"category\":\"session_end\""), std::string::npos) << "the quit ends the session";
 }
 
+// A build that asks for consent keeps nothing of a first run until the player answers: a run that ends
+// with the card still up (an app-open ad and the home screen's events behind it) leaves no line.
+TEST(Program, AFirstRunThatAsksForConsentKeepsNoEventBeforeTheAnswer) {
+    testsupport::TempDir dir;
+    ASSERT_EQ(RunProgram("--headless --frames 600 --ads ready --store " + dir.File("p.db"), nullptr,
+                         "KITEDUEL_ASK_CONSENT=1"),
+              0);
+    std::ifstream in(dir.File("analytics-events.jsonl"));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "");
+}
+
 // Keys and address from the environment: the run sends its session to that collector, signed, writes
 // no local log, and prints neither key nor address.
 TEST(Program, AnalyticsKeysAndAddressFromTheEnvironmentSendTheRunsSession) {

@@ -59,6 +59,7 @@ Game::Game(const Options& options) : options_(options) {
     ads_->ProvideTo(*engine_);
     // No policy file: no policy service, and the ads behave as designed.
     if (options_.adsPolicy) engine_->Provide<game::AdsPolicy>(&*options_.adsPolicy);
+    ads_->sandbox().LogForChecks(options_.adsPolicy.has_value());
     // The queue and event log sit beside a save file; a save in memory keeps them in memory too.
     analytics_.ProvideTo(*engine_, store_->persistent() ? store_->path() : std::string(),
                          !options_.autopilot && !harness_.replay(), !harness_.replay() && options_.record.empty());

@@ -101,11 +101,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (arg == "--ads-policy") {
             if (!value(&options.adsPolicyFile)) return std::nullopt;
             options.adsPolicy = game::AdsPolicy::FromFile(options.adsPolicyFile, error);
-            if (!options.adsPolicy) return std::nullopt;
+            if (!options.adsPolicy) {
+                *error = arg + " " + *error;
+                return std::nullopt;
+            }
         } else if (arg == "--compare-policy") {
             if (!value(&options.comparePolicyFile)) return std::nullopt;
             options.comparePolicy = game::AdsPolicy::FromFile(options.comparePolicyFile, error);
-            if (!options.comparePolicy) return std::nullopt;
+            if (!options.comparePolicy) {
+                *error = arg + " " + *error;
+                return std::nullopt;
+            }
         } else if (arg == "--offline") {
             options.offline = true;
         } else if (arg == "--autopilot" || arg.starts_with("--autopilot=")) {

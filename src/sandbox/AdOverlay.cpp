@@ -199,7 +199,7 @@ void AdOverlay::EndOfFrame() {
         banners += p.visible && p.format == ads::AdFormat::Banner;
     }
     // A log can be checked for banners standing side by side.
-    if (banners != bannersSeen_)
+    if (banners != bannersSeen_ && s->logsForChecks())
         engine::Log::Info("Ad overlay: " + std::to_string(banners) + " banner(s) on the screen");
     bannersSeen_ = banners;
 }

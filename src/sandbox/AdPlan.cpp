@@ -5,6 +5,7 @@
 
 #include "engine/InputFile.h"
 #include "engine/Log.h"
+#include "services/ShallowJson.h"
 
 namespace services::ads {
 
@@ -38,20 +39,6 @@ bool IsInitKnob(const std::string& key) { return key == "init_latency" || key ==
 
 // A refused value as an error line shows it: the start of its JSON, quoted.
 std::string Shown(const json& v) { return engine::Log::Quote(v.dump(-1, ' ', false, json::error_handler_t::replace)); }
-
-// The JSON of a plan, or a discarded value when it is not JSON or nests deeper than a plan can.
-json ParseShallow(const std::string& text, bool* tooDeep) {
-    *tooDeep = false;
-    // A level too deep is dropped as it opens, so the tree never holds it.
-    return json::parse(
-        text,
-        [tooDeep](int depth, json::parse_event_t event, json&) {
-            const bool opens = event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
-            if (opens && depth >= kDeepestPlan) *tooDeep = true;
-            return !*tooDeep;
-        },
-        false);
-}
 
 bool Fail(std::string* error, const std::string& where, const std::string& what) {
     *error = where + ": " + what;
@@ -171,7 +158,7 @@ std::optional<AdPlan> AdPlan::FromJson(const std::string& text, std::string* err
         return std::nullopt;
     }
     bool tooDeep = false;
-    const json root = ParseShallow(text, &tooDeep);
+    const json root = services::ParseShallowJson(text, kDeepestPlan, &tooDeep);
     if (tooDeep || root.is_discarded()) {
         *error = tooDeep ? "nested deeper than " + std::to_string(kDeepestPlan) + " levels" : "not valid JSON";
         return std::nullopt;

@@ -95,8 +95,8 @@ AdSandbox::ShowResult AdSandbox::ShowFullScreen(FullScreen ad) {
     c.session = ++sessions_;
     c.ad = std::move(ad);
     // The time lets a log be checked for the gaps between full-screen ads.
-    char at[32];
-    std::snprintf(at, sizeof at, " at %.2f s", c.shownAt);
+    char at[32] = "";
+    if (logForChecks_) std::snprintf(at, sizeof at, " at %.2f s", c.shownAt);
     engine::Log::Info("Ad sandbox: showing " + c.ad.networkLabel + " " + FormatLabel(c.ad.format) + " (" + c.ad.unitId +
                       ")" + at);
     current_ = std::move(c);

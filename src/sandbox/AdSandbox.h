@@ -104,6 +104,10 @@ public:
     // Full-screen ads: one at a time over all networks.
     ShowResult ShowFullScreen(FullScreen ad);
     bool fullScreenUp() const { return current_.has_value(); }
+    // The log then also carries what a publisher's rules are checked by: the time of each full-screen
+    // show and (the overlay) the banners on the screen at once. Off, it stays line for line as before.
+    void LogForChecks(bool on) { logForChecks_ = on; }
+    bool logsForChecks() const { return logForChecks_; }
     const FullScreen* fullScreen() const { return current_ ? &current_->ad : nullptr; }
     double fullScreenSecondsLeft() const;  // countdown, 0 once over
     double closeUsableIn() const;          // 0 once the close button works
@@ -146,6 +150,7 @@ private:
     std::map<std::string, engine::Random, std::less<>> randoms_;  // one stream per network
     std::optional<Current> current_;
     uint64_t sessions_ = 0;
+    bool logForChecks_ = false;
     uint64_t responses_ = 0;
     std::vector<Placement> placements_;
     int nextPlacement_ = 1;

@@ -31,6 +31,9 @@ public:
     virtual void AddProgressionEvent(ProgressionStatus status, std::string_view progression) = 0;
     // The player's choice: while not allowed nothing is kept or sent, not even the service's own session events.
     virtual void SetCollectionAllowed(bool /*allowed*/) {}
+    // The player is still to be asked: events wait in memory, and the next SetCollectionAllowed keeps
+    // them (allowed) or drops them (declined). A run that ends first keeps nothing.
+    virtual void HoldCollectionUntilAnswered() {}
 };
 
 // The collector's lowercase spelling of each value ("clicked", "show", "banner", "Complete", "Fail").

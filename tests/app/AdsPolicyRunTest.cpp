@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/Program.h"
+#include "support/TempDir.h"
 
 namespace app {
 namespace {
@@ -48,7 +50,7 @@ struct AdLog {
 
 // Twenty minutes of autopilot play on a fresh save with every load filling at once: under the
 // recommended policy full-screen ads keep their minute, one banner at most stands on the screen, and
-// the first launch shows no app-open ad. Without the policy the same run breaks the first two.
+// the first launch shows no app-open ad. With every rule off the same run breaks the first two.
 TEST(AdsPolicyRun, TwentyMinutesOfAutopilotKeepTheRecommendedPolicy) {
     const std::string common = "--headless --autopilot --ads ready --seed 5 --frames 72000";
     std::string output;
@@ -64,11 +66,26 @@ TEST(AdsPolicyRun, TwentyMinutesOfAutopilotKeepTheRecommendedPolicy) {
     EXPECT_GE(policed.mostBanners, 1);
     EXPECT_EQ(policed.Count("app_open"), 0);
 
-    ASSERT_EQ(testsupport::RunProgram(common, &output), 0);
+    testsupport::TempDir dir;
+    std::ofstream(dir.File("off.json")) << "{}";
+    ASSERT_EQ(testsupport::RunProgram(common + " --ads-policy " + dir.File("off.json"), &output), 0);
     const AdLog plain(output);
     EXPECT_LT(plain.ShortestGapBeforeAnUnaskedAd(), 60.0);
     EXPECT_GE(plain.mostBanners, 2);
     EXPECT_EQ(plain.Count("app_open"), 1);
+}
+
+// Without a policy file the log stays as it was before policies: no show times, no banner counts.
+TEST(AdsPolicyRun, WithoutAPolicyFileTheLogHasNoCheckingLines) {
+    std::string output;
+    ASSERT_EQ(testsupport::RunProgram("--headless --autopilot --ads ready --seed 3 --frames 20000", &output), 0);
+    EXPECT_NE(output.find("Ad sandbox: showing"), std::string::npos);
+    EXPECT_EQ(output.find("Ad overlay:"), std::string::npos);
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("Ad sandbox: showing ")) continue;
+        EXPECT_TRUE(line.ends_with(")")) << line;
+    }
 }
 
 TEST(AdsPolicyRun, ABadPolicyFileEndsTheRunWithOneLineBeforeAnythingOpens) {

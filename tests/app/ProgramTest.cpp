@@ -239,8 +239,8 @@ TEST(Program, BadInputFilesAreRefusedBeforeTheSaveIsOpened) {
     }
 }
 
-// What cannot be a plan or a session: a FIFO (which hung the game), a folder, a file far too large, a plan
-// nested deep enough to overflow the stack when its error showed it. One line each, and status 2.
+// What cannot be a plan, a policy or a session: a FIFO (which hung the game), a folder, a file far too
+// large, a file nested deep enough to cost the stack. One line each, and status 2.
 TEST(Program, InputsThatAreNoFilesOrTooLargeOrTooDeepAreRefused) {
     testsupport::TempDir dir;
     ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
@@ -250,6 +250,8 @@ TEST(Program, InputsThatAreNoFilesOrTooLargeOrTooDeepAreRefused) {
     std::filesystem::resize_file(dir.File("big.session"), 40 * 1024 * 1024);
     std::ofstream(dir.File("deep.json")) << R"({"fill": )" << std::string(100000, '[') << std::string(100000, ']')
                                          << "}";
+    std::ofstream(dir.File("deep-policy.json"))
+        << R"({"why": {"a": )" << std::string(20000, '[') << std::string(20000, ']') << "}}";
     const struct {
         std::string arguments, says;
     } cases[] = {
@@ -259,6 +261,9 @@ TEST(Program, InputsThatAreNoFilesOrTooLargeOrTooDeepAreRefused) {
         {"--ads " + dir.File("big.json"), "(larger than 4 MB)"},
         {"--replay " + dir.File("big.session"), "larger than 32 MB"},
         {"--ads " + dir.File("deep.json"), "nested deeper than 8 levels"},
+        {"--ads-policy " + dir.File("fifo"), "--ads-policy needs a readable JSON file"},
+        {"--compare-policy " + dir.File("fifo"), "--compare-policy needs a readable JSON file"},
+        {"--ads-policy " + dir.File("deep-policy.json"), "nested deeper than 2 levels"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -311,6 +316,18 @@ TEST(Program, WithoutAnalyticsKeysTheRunWritesItsEventsToTheLogBesideTheSave) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("\"category\":\"user\""), std::string::npos) << text;
     EXPECT_NE(text.find("\"category\":\"session_end\""), std::string::npos) << "the quit ends the session";
+}
+
+// A build that asks for consent keeps nothing of a first run until the player answers: a run that ends
+// with the card still up (an app-open ad and the home screen's events behind it) leaves no line.
+TEST(Program, AFirstRunThatAsksForConsentKeepsNoEventBeforeTheAnswer) {
+    testsupport::TempDir dir;
+    ASSERT_EQ(RunProgram("--headless --frames 600 --ads ready --store " + dir.File("p.db"), nullptr,
+                         "KITEDUEL_ASK_CONSENT=1"),
+              0);
+    std::ifstream in(dir.File("analytics-events.jsonl"));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "");
 }
 
 // Keys and address from the environment: the run sends its session to that collector, signed, writes

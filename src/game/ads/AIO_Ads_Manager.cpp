@@ -48,7 +48,7 @@ void AIO_Ads_Manager::Awake() {
     // Read before the home screen writes its first-run defaults.
     firstLaunch_ = store.GetInt(keys::kFirstTimeSetLvl) != keys::kFirstRunDone;
     // A double-coins claim left by a run that ended during its video is not paid in a later one.
-    if (store.GetInt(keys::kDoubleCoinsOwed) != 0) store.SetInt(keys::kDoubleCoinsOwed, 0);
+    DropDoubleCoinsClaim();
 }
 
 void AIO_Ads_Manager::Start() {
@@ -72,10 +72,12 @@ void AIO_Ads_Manager::AIO_Show_INS() {
 void AIO_Ads_Manager::AIO_Show_RWD() {
     // A video the wheel did not ask for must not grant the wheel's free spin when it completes.
     DropFreeSpinMark("another rewarded video was asked for");
+    DropDoubleCoinsClaim();
     RunRewardedWaterfall();
 }
 
 void AIO_Ads_Manager::ShowRewardedForFreeSpin() {
+    DropDoubleCoinsClaim();
     if (!RunRewardedWaterfall()) DropFreeSpinMark("no rewarded video could be shown");
 }
 
@@ -316,9 +318,16 @@ bool AIO_Ads_Manager::AnyRewardedReady() {
 void AIO_Ads_Manager::AskDoubleCoins(int coins) {
     if (coins <= 0) return;
     // Kept in the store from the ask, so the grant pays it even when the scene has gone meanwhile.
+    DropFreeSpinMark("another rewarded video was asked for");
     Progress(engine()).SetInt(keys::kDoubleCoinsOwed, coins);
     doubleCoinsAskedAt_ = engine().time().unscaledTime();
-    AIO_Show_RWD();
+    if (!RunRewardedWaterfall()) DropDoubleCoinsClaim();
+}
+
+// A claim is good for its own video only: one skipped or never shown pays nothing with a later one.
+void AIO_Ads_Manager::DropDoubleCoinsClaim() {
+    engine::ProgressStore& store = Progress(engine());
+    if (store.GetInt(keys::kDoubleCoinsOwed) != 0) store.SetInt(keys::kDoubleCoinsOwed, 0);
 }
 
 void AIO_Ads_Manager::PayDoubleCoins() {

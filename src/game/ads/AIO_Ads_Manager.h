@@ -79,6 +79,7 @@ private:
     bool WithinFullScreenInterval() const;
     engine::Routine Level_End_Interstitial(float delay);
     void PayDoubleCoins();
+    void DropDoubleCoinsClaim();
 
     static constexpr double kDoubleCoinsClaimSeconds = 180.0;
     static constexpr int kMostDoubleCoins = 100000;  // a tampered claim pays no more than a level can

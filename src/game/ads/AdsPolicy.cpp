@@ -1,14 +1,17 @@
 #include "game/ads/AdsPolicy.h"
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/InputFile.h"
+#include "services/ShallowJson.h"
 
 namespace game {
 
 namespace {
 using nlohmann::json;
+
+// The settings, and beneath them the reasons of "why": nothing a policy holds goes deeper.
+constexpr int kDeepestPolicy = 2;
 
 bool Fail(std::string* error, const std::string& key, const std::string& what) {
     *error = "\"" + key + "\" " + what;
@@ -58,9 +61,10 @@ bool AdsPolicy::any() const {
 }
 
 std::optional<AdsPolicy> AdsPolicy::FromJson(const std::string& text, std::string* error) {
-    const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        *error = "not a JSON object";
+    bool tooDeep = false;
+    const json root = services::ParseShallowJson(text, kDeepestPolicy, &tooDeep);
+    if (tooDeep || root.is_discarded() || !root.is_object()) {
+        *error = tooDeep ? "nested deeper than " + std::to_string(kDeepestPolicy) + " levels" : "not a JSON object";
         return std::nullopt;
     }
     AdsPolicy policy;
@@ -81,22 +85,18 @@ std::string AdsPolicy::ToJson() const {
 }
 
 std::optional<AdsPolicy> AdsPolicy::FromFile(const std::string& path, std::string* error) {
-    std::error_code ec;
-    const bool regular = std::filesystem::is_regular_file(path, ec);
-    const auto size = regular ? std::filesystem::file_size(path, ec) : 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!regular || ec || !in) {
-        *error = "--ads-policy needs a readable JSON file, not '" + path + "'";
+    // Checked before anything is read: a FIFO opened for reading would wait for a writer for ever.
+    std::string text, why;
+    if (!engine::InputFile::Read(path, std::size_t(kMaxFileBytes) + 1, &text, &why)) {
+        *error = "needs a readable JSON file, not '" + path + "' (" + why + ")";
         return std::nullopt;
     }
-    if (size > uintmax_t(kMaxFileBytes)) {
-        *error = "--ads-policy " + path + ": larger than " + std::to_string(kMaxFileBytes / 1024) + " KiB";
+    if (text.size() > std::size_t(kMaxFileBytes)) {
+        *error = path + ": larger than " + std::to_string(kMaxFileBytes / 1024) + " KiB";
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto policy = FromJson(text.str(), error);
-    if (!policy) *error = "--ads-policy " + path + ": " + *error;
+    auto policy = FromJson(text, error);
+    if (!policy) *error = path + ": " + *error;
     return policy;
 }
 

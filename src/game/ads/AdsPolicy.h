@@ -26,7 +26,7 @@ struct AdsPolicy {
     bool any() const;
     static std::optional<AdsPolicy> FromJson(const std::string& text, std::string* error);
     std::string ToJson() const;  // every setting, as FromJson reads it back
-    // A regular file of at most kMaxFileBytes; the error names the file.
+    // A regular file of at most kMaxFileBytes; the error names the file, for the option to lead.
     static std::optional<AdsPolicy> FromFile(const std::string& path, std::string* error);
     static constexpr long kMaxFileBytes = 64 * 1024;
 };

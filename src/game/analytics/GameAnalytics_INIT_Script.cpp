@@ -2,6 +2,8 @@
 
 #include "engine/Engine.h"
 #include "game/common/Consent.h"
+#include "game/common/Progress.h"
+#include "game/common/StoreKeys.h"
 
 namespace game {
 
@@ -35,7 +37,10 @@ void GameAnalytics_INIT_Script::InitializeService() {
     if (initialized_) return;
     initialized_ = true;
     // The player's choice reaches the service before its first session starts.
-    service().SetCollectionAllowed(AnalyticsAllowed(engine()));
+    if (holdUntilAnswered && Progress(engine()).GetInt(keys::kConsentAsked) == 0)
+        service().HoldCollectionUntilAnswered();
+    else
+        service().SetCollectionAllowed(AnalyticsAllowed(engine()));
     service().Initialize();
 }
 

@@ -17,6 +17,8 @@ class GameAnalytics_INIT_Script : public SingleInstance<GameAnalytics_INIT_Scrip
 public:
     // On iOS the service starts only once the tracking-authorisation request has an answer.
     services::Platform platform = services::CurrentPlatform();
+    // The build asks for consent on a first run: until the card is answered nothing is kept.
+    bool holdUntilAnswered = false;
 
     void ADS_FAil_Count();         // progression Fail "ADS_FAILCount"
     void ADS_FAil_Count(int val);  // 1, 2, 3: the ad event of that failure; any other value sends nothing

@@ -25,7 +25,10 @@ void ShowPair(engine::GameObject* on, engine::GameObject* off, bool value) {
 
 void PrivacyChoice::Start() {
     ShowChoice();
-    if (Ask_On_First_Run && Progress(engine()).GetInt(keys::kConsentAsked) == 0) BT_Open();
+    if (Ask_On_First_Run && Progress(engine()).GetInt(keys::kConsentAsked) == 0) {
+        firstAnswerPending_ = true;
+        BT_Open();
+    }
 }
 
 void PrivacyChoice::BT_Open() {
@@ -39,6 +42,8 @@ void PrivacyChoice::BT_Toggle_Analytics() { Flip(keys::kAnalyticsDeclined); }
 void PrivacyChoice::BT_Done() {
     Progress(engine()).SetInt(keys::kConsentAsked, 1);
     if (engine::GameObject* card = Card.get()) card->SetActive(false);
+    firstAnswerPending_ = false;
+    Apply();
 }
 
 void PrivacyChoice::BT_Privacy_Policy() {
@@ -66,7 +71,7 @@ void PrivacyChoice::Apply() {
     if (auto* max = ADS_AppLovin_Manager::instance) max->ApplyConsent();
     if (auto* ironSource = AD_IronSourceAds_Manager::instance) ironSource->ApplyConsent();
     if (auto* orvo = AD_OrvoAds_Manager::instance) orvo->ApplyConsent();
-    if (auto* analytics = engine().service<services::Analytics>())
+    if (auto* analytics = engine().service<services::Analytics>(); analytics && !firstAnswerPending_)
         analytics->SetCollectionAllowed(AnalyticsAllowed(engine()));
 }
 

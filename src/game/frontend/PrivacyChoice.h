@@ -29,6 +29,9 @@ private:
     void Flip(const char* key);
     void ShowChoice();
     void Apply();
+
+    // The first-run card is up and not yet answered: the analytics waits for Done, not for a toggle.
+    bool firstAnswerPending_ = false;
 };
 
 }  // namespace game

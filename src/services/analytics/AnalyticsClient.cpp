@@ -163,10 +163,23 @@ void AnalyticsClient::AddProgressionEvent(ProgressionStatus status, std::string_
 }
 
 void AnalyticsClient::SetCollectionAllowed(bool allowed) {
-    if (allowed != collectionAllowed_)
+    if (allowed != collectionAllowed_ || holding_)
         engine::Log::Info(allowed ? "Analytics: the player allows analytics"
                                   : "Analytics: the player declined analytics; nothing is kept or sent");
     collectionAllowed_ = allowed;
+    if (!holding_) return;
+    holding_ = false;
+    const auto held = std::move(held_);
+    held_.clear();
+    if (!allowed) return;
+    for (const auto& [event, clientTs] : held) Keep(event, clientTs);
+    NoteSessionAlive();
+}
+
+void AnalyticsClient::HoldCollectionUntilAnswered() {
+    // Not allowed meanwhile, so the session leaves no alive mark a later run would end for it.
+    collectionAllowed_ = false;
+    holding_ = true;
 }
 
 void AnalyticsClient::Add(json event) {
@@ -176,6 +189,10 @@ void AnalyticsClient::Add(json event) {
 }
 
 void AnalyticsClient::Keep(const json& event, int64_t clientTs) {
+    if (holding_) {
+        if (held_.size() < kMostHeldEvents) held_.emplace_back(event, clientTs);
+        return;
+    }
     if (!collectionAllowed_) return;
     if (sending()) {
         queue_->Add(clientTs, Dump(event));

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "services/Analytics.h"
@@ -89,6 +90,7 @@ public:
     void AddAdEvent(AdAction action, AdType type, std::string_view adSdkName, std::string_view adPlacement) override;
     void AddProgressionEvent(ProgressionStatus status, std::string_view progression) override;
     void SetCollectionAllowed(bool allowed) override;
+    void HoldCollectionUntilAnswered() override;
 
     void OnBackground();  // ends the session and sends what waits
     void OnForeground();  // starts a new session
@@ -174,6 +176,10 @@ private:
     size_t sizeLimit_ = 0;   // what the collector's size limit (413) leaves of the batch
     Counts counts_;
     std::atomic<bool> collectionAllowed_{true};  // the player's choice; declined keeps nothing
+    // Main thread: events waiting for the player's first answer (holding_), with their times.
+    static constexpr size_t kMostHeldEvents = 1000;
+    bool holding_ = false;
+    std::vector<std::pair<nlohmann::json, int64_t>> held_;
 };
 
 }  // namespace services

@@ -849,5 +849,40 @@ TEST_F(AnalyticsClientTest, DeclinedAnalyticsKeepsNothingUntilAllowedAgain) {
     EXPECT_EQ(client.queued(), 0u);
 }
 
+// Events before the player's first answer wait: kept in order when they allow, gone when they decline,
+// and a declined wait leaves nothing in the queue either.
+TEST_F(AnalyticsClientTest, EventsHeldForTheFirstAnswerAreKeptOnYesAndDroppedOnNo) {
+    for (const bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed ? "allowed" : "declined");
+        AnalyticsClient::Options keyless = Keyless();
+        std::filesystem::remove(keyless.logPath);
+        {
+            AnalyticsClient client(keyless);
+            client.HoldCollectionUntilAnswered();
+            client.Initialize();
+            client.AddProgressionEvent(ProgressionStatus::Complete, "LEVEL_1");
+            EXPECT_EQ(std::filesystem::exists(keyless.logPath) ? std::filesystem::file_size(keyless.logPath) : 0u, 0u);
+            client.SetCollectionAllowed(allowed);
+            client.AddProgressionEvent(ProgressionStatus::Complete, "LEVEL_2");
+        }
+        std::ifstream in(keyless.logPath);
+        std::vector<json> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+        if (allowed) {
+            ASSERT_EQ(Categories(lines),
+                      (std::vector<std::string>{"user", "progression", "progression", "session_end"}));
+            EXPECT_EQ(lines[1]["event_id"], "Complete:LEVEL_1");
+        } else {
+            EXPECT_TRUE(lines.empty());
+        }
+    }
+    AnalyticsClient client(Options("http://127.0.0.1:" + std::to_string(TestCollector::FreePort())));
+    client.HoldCollectionUntilAnswered();
+    client.Initialize();
+    client.AddProgressionEvent(ProgressionStatus::Complete, "LEVEL_1");
+    client.SetCollectionAllowed(false);
+    EXPECT_EQ(client.queued(), 0u);
+}
+
 }  // namespace
 }  // namespace services

@@ -72,6 +72,7 @@ Game::Game(const Options& options) : options_(options) {
     if (replay_) RestoreStore(*store_, replay_->start().store);
     const uint64_t seed = seed_ = options_.seed.value_or(ClockSeed());
     engine_ = std::make_unique<engine::Engine>(seed);
+    engine_->SetFrameLog(frameLog_.get());
     engine_->Provide<engine::ProgressStore>(store_.get());
     device_.SetOffline(options_.offline);
     device_.ProvideTo(*engine_);
@@ -175,6 +176,7 @@ void Game::Loop() {
         }
         last = start;
         if (Done()) break;
+        if (frameLog_) frameLog_->BeginFrame(frame);
         Frame(delta);
         const bool lastFrame = engine_->quitRequested() || (options_.frames >= 0 && frame + 1 == options_.frames);
         if (window && lastFrame && !options_.screenshot.empty()) {
@@ -188,6 +190,7 @@ void Game::Loop() {
             if (frame == 0) engine::Log::Info("First frame presented");
             pacing_.Presented(SDL_GetPerformanceCounter());
         }
+        if (frameLog_) frameLog_->Mark("present"), frameLog_->EndFrame();
         if (engine_->quitRequested()) break;
         if (!fixedStep) pacer_.Wait(engine_->time().targetFrameRate(), window && window->presentWaits());
     }

@@ -45,6 +45,7 @@ private:
     std::unique_ptr<services::DeviceClock> clock_;
     std::unique_ptr<engine::Engine> engine_;
     engine::FramePacer pacer_;
+    std::unique_ptr<engine::FrameLog> frameLog_ = engine::FrameLog::FromEnvironment();
     // Time between presented frames, for the pacing line logged at the end of a windowed run.
     struct Pacing {
         uint64_t last = 0;

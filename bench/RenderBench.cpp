@@ -175,4 +175,28 @@ void BM_WholeFrameHomeIdle(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeFrameHomeIdle)->Unit(benchmark::kMillisecond)->Args({1920, 1080})->Args({1280, 720});
 
+// A screen where nothing moves: play paused (the pause panel over the stopped scene, the native
+// overlay beside it where an ad fills). The game shows no frame that would show the same pixels; the
+// `shown` counter is the share of frames that were drawn and presented all the same.
+void BM_StillFramePause(benchmark::State& state) {
+    OffscreenGame game(state);
+    if (!game.ok) return state.SkipWithError("no offscreen window");
+    game.engine->LoadScene("Kite_Fly");
+    for (int i = 0; i < 120; ++i) game.engine->Step(engine::HeadlessRunner::kFrameTime);
+    game.engine->input().PressKey(engine::Key::Escape);
+    game.engine->Step(engine::HeadlessRunner::kFrameTime);
+    game.engine->input().ReleaseKey(engine::Key::Escape);
+    for (int i = 0; i < 60; ++i) game.engine->Step(engine::HeadlessRunner::kFrameTime);
+    game.window->SetSkipsStillFrames(true);
+    double shown = 0.0;
+    for (auto _ : state) {
+        game.engine->Step(engine::HeadlessRunner::kFrameTime);
+        game.window->Present();
+        game.Finish();
+        shown += game.window->frameSkipped() ? 0.0 : 1.0;
+    }
+    state.counters["shown"] = shown / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+BENCHMARK(BM_StillFramePause)->Unit(benchmark::kMillisecond)->Args({1920, 1080})->Args({1280, 720});
+
 }  // namespace

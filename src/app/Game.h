@@ -15,6 +15,10 @@
 #include "engine/ProgressStore.h"
 #include "services/SystemClock.h"
 
+namespace engine {
+class Window;
+}
+
 namespace app {
 
 // The whole program for one run: services built here and handed in, then the frame loop.
@@ -34,6 +38,7 @@ private:
     void Loop();
     bool SetUpSession();
     void Frame(float delta);
+    void WaitForNextFrame(engine::Window* window);
     int FinishSession();
     bool Done() const;
 
@@ -49,11 +54,13 @@ private:
     // Time between presented frames, for the pacing line logged at the end of a windowed run.
     struct Pacing {
         uint64_t last = 0;
-        long frames = 0, over33 = 0;
+        long frames = 0, over33 = 0, still = 0;
         double longest = 0.0;
         void Presented(uint64_t counter);
+        void Skipped() { last = 0, ++still; }  // a still frame: the next present is not late after it
         std::string Summary() const;
     } pacing_;
+    long stillFrames_ = 0;  // in a row
     bool drawing_ = false;
     bool screenshotTried_ = false;
     bool screenshotSaved_ = false;

@@ -152,6 +152,12 @@ void Engine::Step(float unscaledDelta) {
     CompactComponents();
 }
 
+double Engine::SecondsToNextDue() const {
+    const double queued = std::max(0.0, mainThread_.NextDue() - time_.unscaledTime());
+    // A paused application resumes no routines, however due.
+    return paused_ ? queued : std::min(queued, routines_.SecondsToNextWake());
+}
+
 void Engine::GameSteps() {
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->PhysicsStep(time_.deltaTime());
     Mark("physics");

@@ -101,6 +101,9 @@ public:
 
     // Frame
     void Step(float unscaledDelta);  // one whole frame
+    // Wall seconds until a routine or a queued call is next due (0: at the next frame; infinity:
+    // nothing waits). A still screen may sleep that long; input and components' updates aside.
+    double SecondsToNextDue() const;
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 

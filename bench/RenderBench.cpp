@@ -17,6 +17,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/render/UiRenderer.h"
 #include "game/flight/Follow_Kite.h"
+#include "game/level/PlayArea.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -174,6 +175,30 @@ void BM_WholeFrameHomeIdle(benchmark::State& state) {
     SceneFrames(state, "Home", [](engine::Engine&) {});
 }
 BENCHMARK(BM_WholeFrameHomeIdle)->Unit(benchmark::kMillisecond)->Args({1920, 1080})->Args({1280, 720});
+
+// The level-complete panel over the play scene, four seconds after the outcome (the panel and its
+// interstitial request are in), for how much of it still moves: `shown` is the share of frames drawn.
+void BM_ResultPanelFrame(benchmark::State& state) {
+    OffscreenGame game(state);
+    if (!game.ok) return state.SkipWithError("no offscreen window");
+    game.engine->LoadScene("Kite_Fly");
+    for (int i = 0; i < 120; ++i) game.engine->Step(engine::HeadlessRunner::kFrameTime);
+    game::PlayArea::IS_LVLComplete = 1;
+    for (int i = 0; i < 240; ++i) game.engine->Step(engine::HeadlessRunner::kFrameTime);
+    game.window->SetSkipsStillFrames(true);
+    double shown = 0.0, redrawn = 0.0;
+    for (auto _ : state) {
+        game.engine->Step(engine::HeadlessRunner::kFrameTime);
+        game.window->Present();
+        game.Finish();
+        shown += game.window->frameSkipped() ? 0.0 : 1.0;
+        redrawn += game.engine->module<engine::KeptFrame>().redrawnShare();
+    }
+    const double frames = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["shown"] = shown / frames;
+    state.counters["redrawn"] = redrawn / frames;
+}
+BENCHMARK(BM_ResultPanelFrame)->Unit(benchmark::kMillisecond)->Args({1920, 1080})->Args({1280, 720});
 
 // A screen where nothing moves: play paused (the pause panel over the stopped scene, the native
 // overlay beside it where an ad fills). The game shows no frame that would show the same pixels; the

@@ -135,16 +135,20 @@ void SceneFrames(benchmark::State& state, const char* scene, BeforeFrame beforeF
     if (!game.engine->HasScene(scene)) return state.SkipWithError("no such scene");
     game.engine->LoadScene(scene);
     for (int i = 0; i < 120; ++i) game.engine->Step(engine::HeadlessRunner::kFrameTime);
-    double redrawn = 0.0;
+    double redrawn = 0.0, sky = 0.0;
     for (auto _ : state) {
         beforeFrame(*game.engine);
         game.engine->Step(engine::HeadlessRunner::kFrameTime);
         game.window->Present();
         game.Finish();
         redrawn += game.engine->module<engine::KeptFrame>().redrawnShare();
+        sky += double(game.engine->module<engine::SceneRenderer>().skyRows()) / game.height;
     }
-    // The share of the window the kept frame drew afresh, on average (1: all of it).
-    state.counters["redrawn"] = redrawn / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    // The share of the window the kept frame drew afresh, on average (1: all of it); while the view
+    // moves, the share of the rows that the sky was drawn over.
+    const double frames = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["redrawn"] = redrawn / frames;
+    state.counters["sky"] = sky / frames;
 }
 
 // The camera turns after the kite and the nearest rival now and then; here it holds, so that every

@@ -29,7 +29,71 @@ int DetailLevel(const DrawItem& item, const TextureRegion& texture) {
     const float perPixel = std::min(texels.x / pixels.x, texels.y / pixels.y);
     return perPixel <= 1.5f ? 0 : std::clamp(int(std::log2(perPixel / 1.5f)) + 1, 0, TextureCache::kMaxLevel);
 }
+// The leftmost and rightmost x of a convex shape at height y; false if it does not reach it.
+bool SpanAt(const Corners& corners, float y, float* left, float* right) {
+    float lo = 1e30f, hi = -1e30f;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const glm::vec3 a = corners[i].position, b = corners[(i + 1) % corners.size()].position;
+        if ((a.y > y) == (b.y > y)) {
+            if (a.y == y) lo = std::min(lo, a.x), hi = std::max(hi, a.x);
+            continue;
+        }
+        const float x = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+        lo = std::min(lo, x), hi = std::max(hi, x);
+    }
+    *left = lo, *right = hi;
+    return lo <= hi;
+}
 }  // namespace
+
+// The first row from which opaque scenery covers every pixel of the window down to its bottom (the
+// rooftop, mostly): the sky need not be drawn there. Rows are tested at their pixels' centres, as
+// the rasterizer fills them, the spans of the shapes that meet a row joined where they touch.
+int SceneRenderer::CoveredFrom(const std::vector<DrawItem>& items, glm::ivec2 size) {
+    constexpr int kBand = 16;        // rows of shapes looked at together
+    constexpr float kTouch = 0.05f;  // pixels between spans that still join (shared edges)
+    constexpr int kMargin = 2;       // rows of sky drawn into the cover all the same
+    TextureCache& textures = engine_.module<TextureCache>();
+    const int bands = (size.y + kBand - 1) / kBand;
+    bandShapes_.resize(size_t(bands));
+    for (auto& band : bandShapes_) band.clear();
+    const std::string* lastTexture = nullptr;
+    bool lastOpaque = false;
+    for (const DrawItem& item : items) {
+        if (item.corners.size() < 3) continue;
+        if (item.texture && item.texture != lastTexture) {
+            SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+            SDL_Texture* t = textures.Region(*item.texture).texture;
+            lastOpaque = t && SDL_GetTextureBlendMode(t, &mode) == 0 && mode == SDL_BLENDMODE_NONE;
+            lastTexture = item.texture;
+        }
+        bool opaque = !item.texture || lastOpaque;
+        float top = 1e30f, bottom = -1e30f;
+        for (const ViewVertex& v : item.corners) {
+            opaque = opaque && v.color.a >= 1.0f;
+            top = std::min(top, v.position.y), bottom = std::max(bottom, v.position.y);
+        }
+        if (!opaque || bottom < 0.0f || top >= float(size.y)) continue;
+        const int first = std::max(0, int(top) / kBand), last = std::min(bands - 1, int(bottom) / kBand);
+        for (int b = first; b <= last; ++b) bandShapes_[size_t(b)].push_back(&item);
+    }
+    for (int y = size.y - 1; y >= 0; --y) {
+        const float middle = float(y) + 0.5f;
+        spans_.clear();
+        for (const DrawItem* item : bandShapes_[size_t(y / kBand)]) {
+            float l = 0.0f, r = 0.0f;
+            if (SpanAt(item->corners, middle, &l, &r)) spans_.emplace_back(l, r);
+        }
+        std::sort(spans_.begin(), spans_.end());
+        float reach = -1.0f;  // covered from the left edge up to here
+        for (const auto& [l, r] : spans_) {
+            if (l > reach + kTouch) break;
+            reach = std::max(reach, r);
+        }
+        if (reach < float(size.x) + 1.0f) return std::min(size.y, y + 1 + kMargin);
+    }
+    return 0;
+}
 
 SceneRenderer::~SceneRenderer() {
     if (background_) SDL_DestroyTexture(background_);
@@ -59,6 +123,7 @@ void SceneRenderer::DrawBackground(SDL_Renderer* renderer, const Camera& camera,
     // A new renderer has freed the old one's textures, the background among them.
     if (backgroundOwner_ != renderer) background_ = nullptr, holds_ = Holds::Nothing;
     backgroundOwner_ = renderer;
+    skyRows_ = 0;
     const MaterialRef& sky = engine_.renderSettings().skybox;
     const BackgroundView view{projection, scenery_.Version(engine_), sky ? sky->texture : std::string(),
                               sky ? sky->color : camera.background, size};
@@ -88,10 +153,16 @@ void SceneRenderer::DrawBackground(SDL_Renderer* renderer, const Camera& camera,
     // While the view keeps changing, the background texture holds the sky alone, stretched to the
     // window once: each frame then copies it pixel for pixel, which costs a software GPU far less
     // than filtering it afresh. A view that changed once (the first frame, a cut) stretches it straight.
-    if (changedFrames_ > 1 && HoldSky(renderer, camera, size))
-        SDL_RenderCopy(renderer, background_, nullptr, &whole);
-    else
-        DrawSky(renderer, camera, whole);
+    // The sky only above the rows the rooftop covers: it would be drawn there only to be covered. A
+    // software renderer may leave cracks between shapes that share an edge: it draws the whole sky.
+    SDL_RendererInfo info{};
+    const bool watertight = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
+    const int skyRows = skyRows_ = watertight ? CoveredFrom(scenery, size) : size.y;
+    const SDL_Rect above{0, 0, size.x, skyRows};
+    if (skyRows > 0 && changedFrames_ > 1 && HoldSky(renderer, camera, size))
+        SDL_RenderCopy(renderer, background_, &above, &above);
+    else if (skyRows > 0)
+        DrawSky(renderer, camera, whole, skyRows);
     DrawItems(renderer, scenery);
     if (kept) kept->SetBehindOnScreen();
 }
@@ -182,20 +253,34 @@ SDL_Texture* SceneRenderer::SkyPicture() {
     return sky && !sky->texture.empty() ? engine_.module<TextureCache>().Get(sky->texture) : nullptr;
 }
 
-void SceneRenderer::DrawSky(SDL_Renderer* renderer, const Camera& camera, const SDL_Rect& whole) {
+void SceneRenderer::DrawSky(SDL_Renderer* renderer, const Camera& camera, const SDL_Rect& whole, int rows) {
     const MaterialRef& sky = engine_.renderSettings().skybox;
     SDL_Texture* texture = SkyPicture();
+    rows = rows < 0 ? whole.h : std::min(rows, whole.h);
     if (!texture) {
         // No sky picture: the sky material's colour, or the camera's background without a sky.
         const SDL_Color c = GeometryBatch::ToColor(sky ? sky->color : camera.background);
         SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
-        SDL_RenderFillRect(renderer, nullptr);
+        const SDL_Rect above{whole.x, whole.y, whole.w, rows};
+        SDL_RenderFillRect(renderer, &above);
         return;
     }
     const SDL_Color tint = GeometryBatch::ToColor(sky->color);
-    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-    SDL_RenderCopy(renderer, texture, nullptr, &whole);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    if (rows == whole.h) {
+        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+        SDL_RenderCopy(renderer, texture, nullptr, &whole);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        return;
+    }
+    // The top of the stretched picture, exactly as the whole would show it there.
+    const float x0 = float(whole.x), x1 = float(whole.x + whole.w), y0 = float(whole.y), y1 = float(whole.y + rows);
+    const float v = float(rows) / float(whole.h);
+    const SDL_Vertex corners[4] = {{{x0, y0}, tint, {0.0f, 0.0f}},
+                                   {{x1, y0}, tint, {1.0f, 0.0f}},
+                                   {{x1, y1}, tint, {1.0f, v}},
+                                   {{x0, y1}, tint, {0.0f, v}}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, texture, corners, 4, indices, 6);
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/GeometryBatch.h"
 #include "engine/render/KeptFrame.h"
+#include "engine/render/OpaqueCover.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
@@ -29,70 +30,28 @@ int DetailLevel(const DrawItem& item, const TextureRegion& texture) {
     const float perPixel = std::min(texels.x / pixels.x, texels.y / pixels.y);
     return perPixel <= 1.5f ? 0 : std::clamp(int(std::log2(perPixel / 1.5f)) + 1, 0, TextureCache::kMaxLevel);
 }
-// The leftmost and rightmost x of a convex shape at height y; false if it does not reach it.
-bool SpanAt(const Corners& corners, float y, float* left, float* right) {
-    float lo = 1e30f, hi = -1e30f;
-    for (size_t i = 0; i < corners.size(); ++i) {
-        const glm::vec3 a = corners[i].position, b = corners[(i + 1) % corners.size()].position;
-        if ((a.y > y) == (b.y > y)) {
-            if (a.y == y) lo = std::min(lo, a.x), hi = std::max(hi, a.x);
-            continue;
-        }
-        const float x = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
-        lo = std::min(lo, x), hi = std::max(hi, x);
-    }
-    *left = lo, *right = hi;
-    return lo <= hi;
-}
 }  // namespace
 
-// The first row from which opaque scenery covers every pixel of the window down to its bottom (the
-// rooftop, mostly): the sky need not be drawn there. Rows are tested at their pixels' centres, as
-// the rasterizer fills them, the spans of the shapes that meet a row joined where they touch.
+// The first row from which opaque scenery (plain colour or an opaque picture, every corner opaque)
+// covers every pixel of the window down to its bottom: the rooftop, mostly.
 int SceneRenderer::CoveredFrom(const std::vector<DrawItem>& items, glm::ivec2 size) {
-    constexpr int kBand = 16;        // rows of shapes looked at together
-    constexpr float kTouch = 0.05f;  // pixels between spans that still join (shared edges)
-    constexpr int kMargin = 2;       // rows of sky drawn into the cover all the same
     TextureCache& textures = engine_.module<TextureCache>();
-    const int bands = (size.y + kBand - 1) / kBand;
-    bandShapes_.resize(size_t(bands));
-    for (auto& band : bandShapes_) band.clear();
+    cover_.Begin(size);
     const std::string* lastTexture = nullptr;
     bool lastOpaque = false;
     for (const DrawItem& item : items) {
-        if (item.corners.size() < 3) continue;
         if (item.texture && item.texture != lastTexture) {
             SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
             SDL_Texture* t = textures.Region(*item.texture).texture;
             lastOpaque = t && SDL_GetTextureBlendMode(t, &mode) == 0 && mode == SDL_BLENDMODE_NONE;
             lastTexture = item.texture;
         }
-        bool opaque = !item.texture || lastOpaque;
-        float top = 1e30f, bottom = -1e30f;
-        for (const ViewVertex& v : item.corners) {
-            opaque = opaque && v.color.a >= 1.0f;
-            top = std::min(top, v.position.y), bottom = std::max(bottom, v.position.y);
-        }
-        if (!opaque || bottom < 0.0f || top >= float(size.y)) continue;
-        const int first = std::max(0, int(top) / kBand), last = std::min(bands - 1, int(bottom) / kBand);
-        for (int b = first; b <= last; ++b) bandShapes_[size_t(b)].push_back(&item);
+        const bool opaque =
+            (!item.texture || lastOpaque) && std::all_of(item.corners.begin(), item.corners.end(),
+                                                         [](const ViewVertex& v) { return v.color.a >= 1.0f; });
+        if (opaque) cover_.Add(item.corners);
     }
-    for (int y = size.y - 1; y >= 0; --y) {
-        const float middle = float(y) + 0.5f;
-        spans_.clear();
-        for (const DrawItem* item : bandShapes_[size_t(y / kBand)]) {
-            float l = 0.0f, r = 0.0f;
-            if (SpanAt(item->corners, middle, &l, &r)) spans_.emplace_back(l, r);
-        }
-        std::sort(spans_.begin(), spans_.end());
-        float reach = -1.0f;  // covered from the left edge up to here
-        for (const auto& [l, r] : spans_) {
-            if (l > reach + kTouch) break;
-            reach = std::max(reach, r);
-        }
-        if (reach < float(size.x) + 1.0f) return std::min(size.y, y + 1 + kMargin);
-    }
-    return 0;
+    return cover_.CoveredFrom();
 }
 
 SceneRenderer::~SceneRenderer() {

@@ -4,11 +4,11 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/OpaqueCover.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -67,9 +67,7 @@ private:
     glm::vec4 heldTint_{1.0f};
     int changedFrames_ = 0;  // frames in a row the view has changed
     int skyRows_ = 0;
-    // Work space of CoveredFrom, kept across frames.
-    std::vector<std::vector<const DrawItem*>> bandShapes_;
-    std::vector<std::pair<float, float>> spans_;
+    OpaqueCover cover_;
 };
 
 }  // namespace engine

@@ -152,9 +152,12 @@ TextCache::Rendered TextCache::RenderAlone(const std::string& text, int pixelSiz
     }
     Rendered rendered;
     if (font && (outline == 0 || rimFont)) rendered = Render(font, rimFont, text, outline, rgb);
-    std::lock_guard lock(g_faces);
-    if (font) TTF_CloseFont(font);
-    if (rimFont) TTF_CloseFont(rimFont);
+    {
+        std::lock_guard lock(g_faces);
+        if (font) TTF_CloseFont(font);
+        if (rimFont) TTF_CloseFont(rimFont);
+    }
+    SDL_TLSCleanup();  // SDL keeps an error buffer per thread
     return rendered;
 }
 

@@ -155,7 +155,10 @@ void TextureCache::Prepare(const std::string& file) {
     std::optional<PackedAtlas::Own> rows;
     if (packed != packedOwn_.end()) rows = packed->second;
     preparing_.emplace(file, std::async(std::launch::async, [path = AssetPath(file), rows] {
-                           return ReadPicture(path, rows ? &*rows : nullptr);
+                           Read read = ReadPicture(path, rows ? &*rows : nullptr);
+                           if (!read.surface) read.error = IMG_GetError();
+                           SDL_TLSCleanup();  // SDL keeps an error buffer per thread
+                           return read;
                        }));
 }
 
@@ -172,6 +175,7 @@ SDL_Texture* TextureCache::FinishPrepared(const std::string& file) {
     Read read = it->second.get();
     preparing_.erase(it);
     SDL_Renderer* r = renderer();
+    if (!read.surface) IMG_SetError("%s", read.error.c_str());  // for the caller's log line
     if (!r) {
         if (read.surface) SDL_FreeSurface(read.surface);
         return nullptr;
@@ -356,13 +360,13 @@ void TextureCache::ForgetPlaced() {
 
 TextureCache::Read TextureCache::ReadPicture(const std::string& path, const PackedAtlas::Own* packed) {
     if (packed)
-        if (SDL_Surface* rows = PackedAtlas::Read(*packed)) return Read{rows, packed->opaque};
+        if (SDL_Surface* rows = PackedAtlas::Read(*packed)) return Read{rows, packed->opaque, {}};
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) return {};
     // The renderer's own layout: the texture takes the pixels as they are.
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
-    return Read{argb, argb && Opaque(argb)};
+    return Read{argb, argb && Opaque(argb), {}};
 }
 
 SDL_Texture* TextureCache::Load(SDL_Renderer* r, const std::string& file, int level) const {

@@ -75,6 +75,7 @@ private:
     struct Read {
         SDL_Surface* surface = nullptr;
         bool opaque = false;
+        std::string error;  // why there is none (SDL's error text is per thread)
     };
     SDL_Renderer* renderer();
     // Waits for a prepared picture's read and makes its texture (nullptr when it could not be read).

@@ -17,6 +17,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/render/UiRenderer.h"
 #include "game/flight/FollowKite.h"
+#include "game/level/PlayArea.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -134,16 +135,20 @@ void SceneFrames(benchmark::State& state, const char* scene, BeforeFrame beforeF
     if (!game.engine->HasScene(scene)) return state.SkipWithError("no such scene");
     game.engine->LoadScene(scene);
     for (int i = 0; i < 120; ++i) game.engine->Step(engine::kHeadlessFrameTime);
-    double redrawn = 0.0;
+    double redrawn = 0.0, sky = 0.0;
     for (auto _ : state) {
         beforeFrame(*game.engine);
         game.engine->Step(engine::kHeadlessFrameTime);
         game.window->Present();
         game.Finish();
         redrawn += game.engine->module<engine::KeptFrame>().redrawnShare();
+        sky += double(game.engine->module<engine::SceneRenderer>().skyRows()) / game.height;
     }
-    // The share of the window the kept frame drew afresh, on average (1: all of it).
-    state.counters["redrawn"] = redrawn / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    // The share of the window the kept frame drew afresh, on average (1: all of it); while the view
+    // moves, the share of the rows that the sky was drawn over.
+    const double frames = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["redrawn"] = redrawn / frames;
+    state.counters["sky"] = sky / frames;
 }
 
 // The camera turns after the kite and the nearest rival now and then; here it holds, so that every
@@ -174,5 +179,53 @@ void BM_WholeFrameHomeIdle(benchmark::State& state) {
     SceneFrames(state, "Home", [](engine::Engine&) {});
 }
 BENCHMARK(BM_WholeFrameHomeIdle)->Unit(benchmark::kMillisecond)->Args({1920, 1080})->Args({1280, 720});
+
+// The level-complete panel over the play scene, four seconds after the outcome (the panel and its
+// interstitial request are in), for how much of it still moves: `shown` is the share of frames drawn.
+void BM_ResultPanelFrame(benchmark::State& state) {
+    OffscreenGame game(state);
+    if (!game.ok) return state.SkipWithError("no offscreen window");
+    game.engine->LoadScene("Kite_Fly");
+    for (int i = 0; i < 120; ++i) game.engine->Step(engine::kHeadlessFrameTime);
+    game::PlayArea::IS_LVLComplete = 1;
+    for (int i = 0; i < 240; ++i) game.engine->Step(engine::kHeadlessFrameTime);
+    game.window->SetSkipsStillFrames(true);
+    double shown = 0.0, redrawn = 0.0;
+    for (auto _ : state) {
+        game.engine->Step(engine::kHeadlessFrameTime);
+        game.window->Present();
+        game.Finish();
+        shown += game.window->frameSkipped() ? 0.0 : 1.0;
+        redrawn += game.engine->module<engine::KeptFrame>().redrawnShare();
+    }
+    const double frames = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["shown"] = shown / frames;
+    state.counters["redrawn"] = redrawn / frames;
+}
+BENCHMARK(BM_ResultPanelFrame)->Unit(benchmark::kMillisecond)->Args({1920, 1080})->Args({1280, 720});
+
+// A screen where nothing moves: play paused (the pause panel over the stopped scene, the native
+// overlay beside it where an ad fills). The game shows no frame that would show the same pixels; the
+// `shown` counter is the share of frames that were drawn and presented all the same.
+void BM_StillFramePause(benchmark::State& state) {
+    OffscreenGame game(state);
+    if (!game.ok) return state.SkipWithError("no offscreen window");
+    game.engine->LoadScene("Kite_Fly");
+    for (int i = 0; i < 120; ++i) game.engine->Step(engine::kHeadlessFrameTime);
+    game.engine->input().PressKey(engine::Key::Escape);
+    game.engine->Step(engine::kHeadlessFrameTime);
+    game.engine->input().ReleaseKey(engine::Key::Escape);
+    for (int i = 0; i < 60; ++i) game.engine->Step(engine::kHeadlessFrameTime);
+    game.window->SetSkipsStillFrames(true);
+    double shown = 0.0;
+    for (auto _ : state) {
+        game.engine->Step(engine::kHeadlessFrameTime);
+        game.window->Present();
+        game.Finish();
+        shown += game.window->frameSkipped() ? 0.0 : 1.0;
+    }
+    state.counters["shown"] = shown / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+BENCHMARK(BM_StillFramePause)->Unit(benchmark::kMillisecond)->Args({1920, 1080})->Args({1280, 720});
 
 }  // namespace

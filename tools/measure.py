@@ -8,9 +8,10 @@ Game and floor runs alternate, so both see the same load on a shared machine.
       against the floor that copies one full-window picture
   python3 tools/measure.py first-frame [--runs 9] [--scene Kite_Fly] [--size 1920x1080]
       process start to the "First frame presented" log line, against the floor that clears and presents
-  python3 tools/measure.py pacing [--seconds 300] [--scene Kite_Fly] [--size 1920x1080]
+  python3 tools/measure.py pacing [--seconds 300] [--scene Kite_Fly] [--size 1920x1080] [--autopilot --ads test]
       frames more than 33 ms after the one before, and the longest gap, in a windowed run, then the same
-      for the picture floor (a busy machine makes both late); needs a display
+      for the picture floor (a busy machine makes both late); needs a display. A still frame is not
+      shown, so the gap after one is not counted
   python3 tools/measure.py memory [--seconds 60] [--scene Kite_Fly] [--size 1280x720]
       peak resident memory (ru_maxrss) of a windowed run against the clearing floor (and the picture
       floor); needs a display
@@ -43,7 +44,8 @@ def environment():
 
 def game_command(args, frames, tmp):
     return [args.game, "--scene", args.scene, "--frames", str(frames), "--size", args.size, "--seed", "1",
-            "--store", os.path.join(tmp, "p%d.db" % time.monotonic_ns()), "--ads", args.ads]
+            "--store", os.path.join(tmp, "p%d.db" % time.monotonic_ns()), "--ads", args.ads] + \
+        (["--autopilot"] if args.autopilot else [])
 
 
 def floor_command(floor, args, frames):
@@ -154,6 +156,8 @@ def main():
     parser.add_argument("--ads", default="empty",
                         help="ad plan (default empty: no app-open ad covers the screen 5.5 s in)")
     parser.add_argument("--game", default=GAME, help="the game binary (default build/kiteduel)")
+    parser.add_argument("--autopilot", action="store_true",
+                        help="the autopilot plays (with --ads test: the ads of a session come and go)")
     args = parser.parse_args()
     defaults = {"cpu": (3, 10.0, "Home", "1280x720"), "first-frame": (9, 0, "Kite_Fly", "1920x1080"),
                 "memory": (1, 60.0, "Kite_Fly", "1280x720"), "pacing": (1, 300.0, "Kite_Fly", "1920x1080")}[args.what]

@@ -51,6 +51,7 @@ Game::Game(const Options& options) : options_(options) {
     }
     const uint64_t seed = options_.seed.value_or(ClockSeed());
     engine_ = std::make_unique<engine::Engine>(seed);
+    engine_->SetFrameLog(frameLog_.get());
     engine_->Provide<engine::ProgressStore>(store_.get());
     harness_.Attach(*engine_, *store_, HarnessSettings(), seed);
     device_.SetOffline(options_.offline);
@@ -203,6 +204,8 @@ int Game::Run() {
 void Game::Loop() {
     auto* window = engine_->findModule<engine::Window>();
     const bool fixedStep = options_.headless;
+    // A fixed step keeps every frame drawn and shown: headless and screenshot runs read them.
+    if (window && !fixedStep) window->SetSkipsStillFrames(true);
     uint64_t last = SDL_GetPerformanceCounter();
     for (long frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
         const uint64_t start = SDL_GetPerformanceCounter();
@@ -214,6 +217,7 @@ void Game::Loop() {
         }
         last = start;
         if (harness_.Done()) break;
+        if (frameLog_) frameLog_->BeginFrame(frame);
         harness_.Frame(delta);
         // A replay or a balancing run without --frames ends with its last frame, as a quit does.
         const bool lastFrame =
@@ -227,13 +231,41 @@ void Game::Loop() {
             window->Present();
             // tools/measure.py times the start of the program against this line.
             if (frame == 0) engine::Log::Info("First frame presented");
-            pacing_.Presented(SDL_GetPerformanceCounter());
+            if (window->frameSkipped())
+                pacing_.Skipped();
+            else
+                pacing_.Presented(SDL_GetPerformanceCounter());
         }
+        if (frameLog_) frameLog_->Mark("present"), frameLog_->EndFrame();
         if (engine_->quitRequested()) break;
-        if (!fixedStep) pacer_.Wait(engine_->time().targetFrameRate(), window && window->presentWaits());
+        if (!fixedStep) WaitForNextFrame(window);
     }
     // tools/measure.py pacing reads this line.
     if (window && !fixedStep) engine::Log::Info(pacing_.Summary());
+}
+
+// A frame that was shown waits for its slot. A still one (nothing changed, so nothing was shown)
+// sleeps on past it until input comes, a routine or a queued call is due, or a tenth of a second
+// has gone by (components' updates may change the screen at any time): a still screen costs next
+// to nothing. Any change is drawn at once by the next frame.
+void Game::WaitForNextFrame(engine::Window* window) {
+    const int fps = engine_->time().targetFrameRate();
+    if (!window || !window->frameSkipped()) {
+        stillFrames_ = 0;
+        pacer_.Wait(fps, window && window->presentWaits());
+        return;
+    }
+    constexpr double kLongestSleep = 0.1;  // seconds; the longest frame time the loop hands on
+    ++stillFrames_;
+    const auto now = engine::FramePacer::Clock::now();
+    auto wake = pacer_.Next(now, fps, false);
+    if (stillFrames_ > 1 && !engine_->input().anyHeld()) {
+        const double idle = std::min(engine_->SecondsToNextDue(), kLongestSleep);
+        wake = std::max(wake, now + std::chrono::duration_cast<engine::FramePacer::Clock::duration>(
+                                        std::chrono::duration<double>(idle)));
+    }
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wake - now).count();
+    if (ms > 0) SDL_WaitEventTimeout(nullptr, int(ms));
 }
 
 void Game::Pacing::Presented(uint64_t counter) {
@@ -248,8 +280,10 @@ void Game::Pacing::Presented(uint64_t counter) {
 
 std::string Game::Pacing::Summary() const {
     char line[160];
-    std::snprintf(line, sizeof line, "Frame pacing: %ld frames shown after the first, %ld over 33 ms, longest %.1f ms",
-                  frames, over33, longest);
+    std::snprintf(line, sizeof line,
+                  "Frame pacing: %ld frames shown after the first, %ld over 33 ms, longest %.1f ms; %ld still frames "
+                  "not shown",
+                  frames, over33, longest, still);
     return line;
 }
 

@@ -13,6 +13,10 @@
 #include "sandbox/SandboxAds.h"
 #include "services/SystemClock.h"
 
+namespace engine {
+class Window;
+}
+
 namespace app {
 
 uint64_t ClockSeed();  // a run's seed when none is given
@@ -38,6 +42,7 @@ private:
     bool OpenWindow();
     void Loop();
     playtest::HarnessSettings HarnessSettings() const;
+    void WaitForNextFrame(engine::Window* window);
 
     Options options_;
     std::unique_ptr<engine::ProgressStore> store_;
@@ -47,14 +52,17 @@ private:
     std::unique_ptr<services::DeviceClock> clock_;
     std::unique_ptr<engine::Engine> engine_;
     engine::FramePacer pacer_;
+    std::unique_ptr<engine::FrameLog> frameLog_ = engine::FrameLog::FromEnvironment();
     // Time between presented frames, for the pacing line logged at the end of a windowed run.
     struct Pacing {
         uint64_t last = 0;
-        long frames = 0, over33 = 0;
+        long frames = 0, over33 = 0, still = 0;
         double longest = 0.0;
         void Presented(uint64_t counter);
+        void Skipped() { last = 0, ++still; }  // a still frame: the next present is not late after it
         std::string Summary() const;
     } pacing_;
+    long stillFrames_ = 0;  // in a row
     bool drawing_ = false;
     bool screenshotTried_ = false;
     bool screenshotSaved_ = false;

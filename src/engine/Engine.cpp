@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/Log.h"
 
@@ -136,22 +137,43 @@ void Engine::Step(float unscaledDelta) {
     ApplyPause();
     time_.BeginFrame(unscaledDelta, paused_);
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->PlatformEvents();
+    Mark("events");
     mainThread_.Drain(time_.unscaledTime());
+    Mark("main-thread queue");
     if (!paused_) GameSteps();
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->EndOfFrame();
+    Mark("end of frame");
     if (!headless_)
-        for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->Render();
+        for (size_t i = 0; i < modules_.size(); ++i) {
+            modules_[i]->Render();
+            if (frameLog_) frameLog_->Mark(FrameLog::TypeName(typeid(*modules_[i]).name()));
+        }
     input_.EndFrame();
     CompactComponents();
 }
 
+double Engine::SecondsToNextDue() const {
+    const double queued = std::max(0.0, mainThread_.NextDue() - time_.unscaledTime());
+    // A paused application resumes no routines, however due.
+    return paused_ ? queued : std::min(queued, routines_.SecondsToNextWake());
+}
+
 void Engine::GameSteps() {
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->PhysicsStep(time_.deltaTime());
+    Mark("physics");
     StartNewComponents();
-    UpdateComponents();
+    Mark("start");
+    if (frameLog_)
+        TimedUpdates();
+    else
+        UpdateComponents();
+    Mark("update");
     routines_.ResumeDue();
+    Mark("routines");
     FlushDestroys();
+    Mark("destroys");
     FlushSceneLoad();
+    Mark("scene load");
 }
 
 void Engine::StartNewComponents() {
@@ -176,6 +198,19 @@ void Engine::UpdateComponents() {
         // A component that woke during this frame's updates starts next frame, before its first Update.
         if (c == nullptr || !c->started_ || !c->running_) continue;
         c->Update();
+    }
+}
+
+// The same, each update timed for the frame log.
+void Engine::TimedUpdates() {
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i].get();
+        if (c == nullptr || !c->started_ || !c->running_) continue;
+        const char* type = typeid(*c).name();
+        const FrameLog::Clock::time_point before = FrameLog::Clock::now();
+        c->Update();
+        frameLog_->Update(type, FrameLog::Clock::now() - before);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/AppLifecycle.h"
+#include "engine/FrameLog.h"
 #include "engine/Input.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Random.h"
@@ -68,6 +69,9 @@ public:
     RenderSettings& renderSettings() { return renderSettings_; }
     MainThreadQueue& mainThread() { return mainThread_; }  // work for the main thread, between frames
     AppLifecycle& lifecycle() { return lifecycle_; }       // foreground / background
+    // Times the steps of each frame when set (not owned); see FrameLog.
+    void SetFrameLog(FrameLog* log) { frameLog_ = log; }
+    FrameLog* frameLog() const { return frameLog_; }
     bool headless() const { return headless_; }
     void SetHeadless(bool headless) { headless_ = headless; }
 
@@ -97,6 +101,9 @@ public:
 
     // Frame
     void Step(float unscaledDelta);  // one whole frame
+    // Wall seconds until a routine or a queued call is next due (0: at the next frame; infinity:
+    // nothing waits). A still screen may sleep that long; input and components' updates aside.
+    double SecondsToNextDue() const;
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -171,6 +178,10 @@ private:
     void CompactComponents();
     void ApplyPause();
     void GameSteps();
+    void Mark(std::string_view step) {
+        if (frameLog_) frameLog_->Mark(step);
+    }
+    void TimedUpdates();
 
     Time time_;
     Random random_;
@@ -182,6 +193,7 @@ private:
     std::set<std::string, std::less<>> pauseReasons_;
     bool paused_ = false;
     bool headless_ = true;
+    FrameLog* frameLog_ = nullptr;
     bool quitRequested_ = false;
 
     std::map<std::string, SceneBuilder, std::less<>> builders_;

@@ -82,6 +82,8 @@ void Input::Apply(const InputEvent& event) {
     }
 }
 
+bool Input::anyHeld() const { return !pointers_.empty() || std::find(held_.begin(), held_.end(), true) != held_.end(); }
+
 void Input::EndFrame() {
     downThisFrame_.fill(false);
     // A pointer that went up has been seen by this frame; forget it.

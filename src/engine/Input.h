@@ -43,6 +43,7 @@ public:
     bool backPressed() const { return GetKeyDown(Key::Escape); }  // the device's back key
 
     const std::vector<Pointer>& pointers() const { return pointers_; }
+    bool anyHeld() const;  // a key or a pointer is down
     void PointerDown(long id, glm::vec2 position);
     void PointerMove(long id, glm::vec2 position);
     void PointerUp(long id, glm::vec2 position);

@@ -32,6 +32,13 @@ void MainThreadQueue::Drain(double unscaledNow) {
     running_.clear();
 }
 
+double MainThreadQueue::NextDue() const {
+    std::lock_guard lock(mutex_);
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const Entry& e : pending_) soonest = std::min(soonest, e.due);
+    return soonest;
+}
+
 size_t MainThreadQueue::pending() const {
     std::lock_guard lock(mutex_);
     return pending_.size();

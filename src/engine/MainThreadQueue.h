@@ -17,6 +17,7 @@ public:
     void PostAt(double unscaledTime, std::function<void()> work);
     void Drain(double unscaledNow);  // main thread only: runs what was posted before this call and is due
     size_t pending() const;          // calls waiting, due or not (for tests)
+    double NextDue() const;          // the earliest due time waiting (-infinity: a plain post; infinity: none)
 
 private:
     struct Entry {

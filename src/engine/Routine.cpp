@@ -1,6 +1,7 @@
 #include "engine/Routine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Time.h"
 
@@ -71,6 +72,18 @@ void RoutineScheduler::Compact() {
             e.handle = {};
         }
     std::erase_if(entries_, [](const Entry& e) { return !e.handle; });
+}
+
+double RoutineScheduler::SecondsToNextWake() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    const float scale = time_.timeScale();
+    for (const Entry& e : entries_) {
+        if (e.dead || !e.handle) continue;
+        const double gameSeconds = e.handle.promise().wakeTime - time_.time();
+        if (gameSeconds <= kTimeSlack) return 0.0;  // a frame's wait, or one that is over
+        if (scale > 0.0f) soonest = std::min(soonest, gameSeconds / scale);
+    }
+    return soonest;
 }
 
 int RoutineScheduler::running() const {

@@ -78,6 +78,9 @@ public:
     void StopAll(const Component* owner);           // ends every routine of the owner
     void ResumeDue();                               // resumes those whose wait is over, once per frame
     int running() const;                            // live routines (for tests and benchmarks)
+    // Wall seconds until the first wait is over at the time scale now (0: at the next frame;
+    // infinity when none is waiting, or all wait on game time that stands still).
+    double SecondsToNextWake() const;
     int runningFor(const Component* owner) const;
 
 private:

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Log.h"
@@ -207,6 +208,12 @@ void Window::Render() {
     }
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
     frameReady_ = false;
+    drawUnchanged_ = nullptr;
+}
+
+void Window::FrameUnchanged(std::function<void()> draw) {
+    drawUnchanged_ = std::move(draw);
+    frameReady_ = true;
 }
 
 void Window::Clear() {
@@ -219,13 +226,15 @@ void Window::Clear() {
 void Window::WillCoverFrame() { frameReady_ = true; }
 
 void Window::Present() {
-    if (!renderer_) return;
+    skipped_ = renderer_ && drawUnchanged_;
+    if (!renderer_ || skipped_) return;
     Clear();  // nothing drew: show black rather than whatever the buffer held
     SDL_RenderPresent(renderer_);
 }
 
 bool Window::SaveScreenshot(const std::string& path) {
     if (!renderer_) return false;
+    if (drawUnchanged_) std::exchange(drawUnchanged_, nullptr)();  // the buffer holds no frame of its own
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return false;
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;

@@ -76,6 +76,9 @@ struct Painter {
     void Text(const std::string& line, float height, glm::vec2 at, float anchorX, uint32_t rgb = kWhite,
               int outline = 0) {
         const int px = std::max(6, int(std::lround(height * scale)));
+        // A new line is rendered on a worker and shows from a later frame: an ad's text, big and
+        // outlined, took the frame that first showed it tens of milliseconds.
+        if (!text.Prepare(renderer, line, px, outline, rgb)) return;
         const auto piece = text.Get(renderer, line, px, outline, rgb);
         if (!piece.region.texture) return;
         const float w = float(piece.width) / scale;
@@ -146,10 +149,27 @@ void DrawNative(Painter& paint, const AdSandbox& sandbox, const AdSandbox::Place
     const float ctaY = p.templateId == "small" ? r.h * 0.5f : 645.0f * u;
     paint.Text("Learn more", 30.0f * u, {r.x + 608.0f * u, r.y + ctaY}, 0.5f);
 }
+
+// The pictures an ad of that format may show.
+std::vector<std::string> CreativeFiles(AdFormat format) {
+    switch (format) {
+        case AdFormat::Banner:
+            return {"ads/banner.png"};
+        case AdFormat::NativeOverlay:
+            return {NativeFile("small"), NativeFile("medium")};
+        default:
+            return {CreativeFile(format)};
+    }
+}
 }  // namespace
 
 AdOverlay::AdOverlay(engine::Engine& engine) : engine_(engine) {
     engine_.module<engine::Ui>().SetCover([this](glm::vec2 p) { return Covers(p); });
+    // Decoding a creative inside the frame that shows it stalls that frame: read it while the ad loads.
+    if (AdSandbox* s = sandbox(); s && !engine_.headless())
+        s->SetFillListener([this](AdFormat format) {
+            for (const std::string& file : CreativeFiles(format)) engine_.module<engine::TextureCache>().Prepare(file);
+        });
     // The ads are drawn as the last of the UI, so a still ad costs a still frame nothing more.
     engine_.module<engine::UiRenderer>().SetOverlay(
         [this](engine::GeometryBatch& batch, SDL_Renderer* renderer, float scale) { Draw(batch, renderer, scale); });
@@ -157,6 +177,7 @@ AdOverlay::AdOverlay(engine::Engine& engine) : engine_(engine) {
 
 AdOverlay::~AdOverlay() {
     if (auto* ui = engine_.findModule<engine::Ui>()) ui->SetCover(nullptr);
+    if (AdSandbox* s = sandbox()) s->SetFillListener(nullptr);
     if (auto* drawing = engine_.findModule<engine::UiRenderer>()) drawing->SetOverlay(nullptr);
 }
 

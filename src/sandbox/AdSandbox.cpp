@@ -66,6 +66,7 @@ void AdSandbox::Load(std::string_view network, AdFormat format, bool unitValid, 
     const bool filled = random.Value01() < p.fill;
     const LoadOutcome outcome =
         internal ? LoadOutcome::InternalError : (filled ? LoadOutcome::Filled : LoadOutcome::NoFill);
+    if (outcome == LoadOutcome::Filled && fillListener_) fillListener_(format);
     PostAfter(latency, [done = std::move(done), outcome] { done(outcome); });
 }
 

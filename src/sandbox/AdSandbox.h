@@ -91,6 +91,9 @@ public:
     void Initialize(std::string_view network, std::function<void(bool ok)> done);
     // A load: done(outcome) after the plan's latency; invalid units and offline loads fail at the next frame.
     void Load(std::string_view network, AdFormat format, bool unitValid, std::function<void(LoadOutcome)> done);
+    // Told at the start of every load that will fill, with its format, so that what shows it (the
+    // overlay) can make the creative ready while the load takes its time.
+    void SetFillListener(std::function<void(AdFormat)> listener) { fillListener_ = std::move(listener); }
     // The paid value of one impression, from the plan.
     int64_t DrawValueMicros(std::string_view network, AdFormat format);
     uint64_t NextResponseNumber() { return ++responses_; }  // for response ids
@@ -155,7 +158,8 @@ private:
     std::vector<Placement> placements_;
     int nextPlacement_ = 1;
     std::vector<AdImpression> impressions_;
-    std::vector<std::string> nonPersonalised_;              // networks told the player declined
+    std::vector<std::string> nonPersonalised_;  // networks told the player declined
+    std::function<void(AdFormat)> fillListener_;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);  // posted work skips a sandbox that is gone
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -55,6 +56,27 @@ TEST_F(RoutineFixture, TimeScaleZeroHoldsTheWait) {
     EXPECT_EQ(timed->marks.size(), 1u);
     run.Frames(1);
     EXPECT_EQ(timed->marks.size(), 2u);
+}
+
+// How long a still screen may sleep: until the first routine's wait is over at the time scale now, or
+// the first queued call is due; at once for a frame's wait; for ever when nothing waits or game time stands.
+TEST_F(RoutineFixture, TheEngineSaysWhenTheNextRoutineOrQueuedCallIsDue) {
+    EXPECT_EQ(engine.SecondsToNextDue(), std::numeric_limits<double>::infinity());
+    timed->StartRoutine(timed->WaitThenMark(1.0f));
+    EXPECT_NEAR(engine.SecondsToNextDue(), 1.0, 1e-6);
+    engine.time().SetTimeScale(0.5f);
+    EXPECT_NEAR(engine.SecondsToNextDue(), 2.0, 1e-6) << "game time runs at half speed";
+    engine.time().SetTimeScale(0.0f);
+    EXPECT_EQ(engine.SecondsToNextDue(), std::numeric_limits<double>::infinity());
+    engine.mainThread().PostAt(engine.time().unscaledTime() + 0.25, [] {});
+    EXPECT_NEAR(engine.SecondsToNextDue(), 0.25, 1e-6) << "wall time runs on";
+    engine.mainThread().Post([] {});
+    EXPECT_EQ(engine.SecondsToNextDue(), 0.0);
+    run.Frames(1);
+    engine.time().SetTimeScale(1.0f);
+    run.Frames(60);
+    EXPECT_EQ(timed->marks.size(), 2u);
+    EXPECT_EQ(engine.SecondsToNextDue(), 0.0) << "waiting for the next frame";
 }
 
 TEST(Routine, EndsWhenOwnerIsDestroyedDeactivatedOrStopped) {

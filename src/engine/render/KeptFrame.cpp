@@ -212,6 +212,7 @@ void KeptFrame::Compose(SDL_Renderer* renderer, int width, int height, unsigned 
         if (window_) window_->Clear();
         DrawShapes(renderer, nullptr);
         valid_ = false;
+        onScreen_ = false;
         redrawnShare_ = 1.0f;
         EndFrame();
         return;
@@ -236,7 +237,13 @@ void KeptFrame::Compose(SDL_Renderer* renderer, int width, int height, unsigned 
         SDL_SetRenderTarget(renderer, screen);
     }
     redrawnShare_ = float(double(redrawn) / (double(width) * height));
-    SDL_RenderCopy(renderer, kept_, nullptr, nullptr);
+    // Nothing changed and the screen shows the kept frame already: neither copy nor present it.
+    const bool still = damage_.empty() && onScreen_ && window_ && window_->skipsStillFrames();
+    if (still)
+        window_->FrameUnchanged([this, renderer] { SDL_RenderCopy(renderer, kept_, nullptr, nullptr); });
+    else
+        SDL_RenderCopy(renderer, kept_, nullptr, nullptr);
+    onScreen_ = true;
     valid_ = true;
     lastBehind_ = behind_;
     lastPicture_ = picture_;

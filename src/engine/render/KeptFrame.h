@@ -81,6 +81,7 @@ private:
     SDL_Texture* lastPicture_ = nullptr;
     unsigned lastRevision_ = 0;
     float redrawnShare_ = 1.0f;
+    bool onScreen_ = false;  // the screen shows the kept frame as it is (its last copy was presented)
     // Work space of one frame, kept so that a frame allocates nothing once the sizes have settled.
     int cols_ = 0, rows_ = 0;                 // of the damage grid
     std::vector<unsigned char> dirty_;        // tiles where this frame differs from the last

@@ -10,6 +10,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/GeometryBatch.h"
 #include "engine/render/KeptFrame.h"
+#include "engine/render/OpaqueCover.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
@@ -30,6 +31,28 @@ int DetailLevel(const DrawItem& item, const TextureRegion& texture) {
     return perPixel <= 1.5f ? 0 : std::clamp(int(std::log2(perPixel / 1.5f)) + 1, 0, TextureCache::kMaxLevel);
 }
 }  // namespace
+
+// The first row from which opaque scenery (plain colour or an opaque picture, every corner opaque)
+// covers every pixel of the window down to its bottom: the rooftop, mostly.
+int SceneRenderer::CoveredFrom(const std::vector<DrawItem>& items, glm::ivec2 size) {
+    TextureCache& textures = engine_.module<TextureCache>();
+    cover_.Begin(size);
+    const std::string* lastTexture = nullptr;
+    bool lastOpaque = false;
+    for (const DrawItem& item : items) {
+        if (item.texture && item.texture != lastTexture) {
+            SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+            SDL_Texture* t = textures.Region(*item.texture).texture;
+            lastOpaque = t && SDL_GetTextureBlendMode(t, &mode) == 0 && mode == SDL_BLENDMODE_NONE;
+            lastTexture = item.texture;
+        }
+        const bool opaque =
+            (!item.texture || lastOpaque) && std::all_of(item.corners.begin(), item.corners.end(),
+                                                         [](const ViewVertex& v) { return v.color.a >= 1.0f; });
+        if (opaque) cover_.Add(item.corners);
+    }
+    return cover_.CoveredFrom();
+}
 
 SceneRenderer::~SceneRenderer() {
     if (background_) SDL_DestroyTexture(background_);
@@ -59,6 +82,7 @@ void SceneRenderer::DrawBackground(SDL_Renderer* renderer, const Camera& camera,
     // A new renderer has freed the old one's textures, the background among them.
     if (backgroundOwner_ != renderer) background_ = nullptr, holds_ = Holds::Nothing;
     backgroundOwner_ = renderer;
+    skyRows_ = 0;
     const MaterialRef& sky = engine_.renderSettings().skybox;
     const BackgroundView view{projection, scenery_.Version(engine_), sky ? sky->texture : std::string(),
                               sky ? sky->color : camera.background, size};
@@ -88,10 +112,16 @@ void SceneRenderer::DrawBackground(SDL_Renderer* renderer, const Camera& camera,
     // While the view keeps changing, the background texture holds the sky alone, stretched to the
     // window once: each frame then copies it pixel for pixel, which costs a software GPU far less
     // than filtering it afresh. A view that changed once (the first frame, a cut) stretches it straight.
-    if (changedFrames_ > 1 && HoldSky(renderer, camera, size))
-        SDL_RenderCopy(renderer, background_, nullptr, &whole);
-    else
-        DrawSky(renderer, camera, whole);
+    // The sky only above the rows the rooftop covers: it would be drawn there only to be covered. A
+    // software renderer may leave cracks between shapes that share an edge: it draws the whole sky.
+    SDL_RendererInfo info{};
+    const bool watertight = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
+    const int skyRows = skyRows_ = watertight ? CoveredFrom(scenery, size) : size.y;
+    const SDL_Rect above{0, 0, size.x, skyRows};
+    if (skyRows > 0 && changedFrames_ > 1 && HoldSky(renderer, camera, size))
+        SDL_RenderCopy(renderer, background_, &above, &above);
+    else if (skyRows > 0)
+        DrawSky(renderer, camera, whole, skyRows);
     DrawItems(renderer, scenery);
     if (kept) kept->SetBehindOnScreen();
 }
@@ -182,20 +212,34 @@ SDL_Texture* SceneRenderer::SkyPicture() {
     return sky && !sky->texture.empty() ? engine_.module<TextureCache>().Get(sky->texture) : nullptr;
 }
 
-void SceneRenderer::DrawSky(SDL_Renderer* renderer, const Camera& camera, const SDL_Rect& whole) {
+void SceneRenderer::DrawSky(SDL_Renderer* renderer, const Camera& camera, const SDL_Rect& whole, int rows) {
     const MaterialRef& sky = engine_.renderSettings().skybox;
     SDL_Texture* texture = SkyPicture();
+    rows = rows < 0 ? whole.h : std::min(rows, whole.h);
     if (!texture) {
         // No sky picture: the sky material's colour, or the camera's background without a sky.
         const SDL_Color c = GeometryBatch::ToColor(sky ? sky->color : camera.background);
         SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
-        SDL_RenderFillRect(renderer, nullptr);
+        const SDL_Rect above{whole.x, whole.y, whole.w, rows};
+        SDL_RenderFillRect(renderer, &above);
         return;
     }
     const SDL_Color tint = GeometryBatch::ToColor(sky->color);
-    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-    SDL_RenderCopy(renderer, texture, nullptr, &whole);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    if (rows == whole.h) {
+        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+        SDL_RenderCopy(renderer, texture, nullptr, &whole);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        return;
+    }
+    // The top of the stretched picture, exactly as the whole would show it there.
+    const float x0 = float(whole.x), x1 = float(whole.x + whole.w), y0 = float(whole.y), y1 = float(whole.y + rows);
+    const float v = float(rows) / float(whole.h);
+    const SDL_Vertex corners[4] = {{{x0, y0}, tint, {0.0f, 0.0f}},
+                                   {{x1, y0}, tint, {1.0f, 0.0f}},
+                                   {{x1, y1}, tint, {1.0f, v}},
+                                   {{x0, y1}, tint, {0.0f, v}}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, texture, corners, 4, indices, 6);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/OpaqueCover.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -25,9 +26,12 @@ public:
     explicit SceneRenderer(Engine& engine) : engine_(engine) {}
     ~SceneRenderer() override;
     void Render() override;
+    int skyRows() const { return skyRows_; }  // rows of sky the last frame drew straight to the screen
 
 private:
-    void DrawSky(SDL_Renderer* renderer, const Camera& camera, const SDL_Rect& whole);
+    // The sky over the window, or over its top `rows` rows (as the whole would show them there).
+    void DrawSky(SDL_Renderer* renderer, const Camera& camera, const SDL_Rect& whole, int rows = -1);
+    int CoveredFrom(const std::vector<DrawItem>& items, glm::ivec2 size);
     SDL_Texture* SkyPicture();  // nullptr: the sky is a plain colour
     void DrawBackground(SDL_Renderer* renderer, const Camera& camera, const Projection& projection, glm::ivec2 size,
                         KeptFrame* kept);
@@ -62,6 +66,8 @@ private:
     SDL_Texture* heldSky_ = nullptr;  // the sky picture it holds, and its tint
     glm::vec4 heldTint_{1.0f};
     int changedFrames_ = 0;  // frames in a row the view has changed
+    int skyRows_ = 0;
+    OpaqueCover cover_;
 };
 
 }  // namespace engine

@@ -3,17 +3,27 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <mutex>
+
 #include "engine/Log.h"
 
 namespace engine {
 
 namespace {
 constexpr long kKeepFrames = 90;
-}
+// FreeType's faces may render on several threads at once, but opening and closing them must not overlap.
+std::mutex g_faces;
+}  // namespace
 
 TextCache::~TextCache() {
+    for (auto& [key, job] : rendering_)
+        if (SDL_Surface* surface = job.get().surface) SDL_FreeSurface(surface);
+    rendering_.clear();
     Clear();
-    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    for (auto& [key, font] : fonts_) {
+        std::lock_guard lock(g_faces);
+        TTF_CloseFont(font);
+    }
     fonts_.clear();
     if (TTF_WasInit()) TTF_Quit();
 }
@@ -55,17 +65,25 @@ void TextCache::Show(Entry& entry) {
     entry.piece.region = TextureRegion{entry.own, {0, 0, 1, 1}, entry.pixels->w, entry.pixels->h};
 }
 
-TTF_Font* TextCache::Font(int pixelSize, int outline) {
-    if (failed_) return nullptr;
+bool TextCache::Started() {
+    if (failed_) return false;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         Log::Error(std::string("Text: cannot start SDL_ttf: ") + TTF_GetError());
         failed_ = true;
-        return nullptr;
     }
+    return !failed_;
+}
+
+TTF_Font* TextCache::Font(int pixelSize, int outline) {
+    if (!Started()) return nullptr;
     auto key = std::make_pair(pixelSize, outline);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(kFontFile, pixelSize);
+    TTF_Font* font = nullptr;
+    {
+        std::lock_guard lock(g_faces);
+        font = TTF_OpenFont(kFontFile, pixelSize);
+    }
     if (!font) {
         Log::Error(std::string("Text: cannot open the font '") + kFontFile + "' (" + TTF_GetError() +
                    "); text is not drawn");
@@ -97,32 +115,89 @@ TextCache::Piece TextCache::Get(SDL_Renderer* renderer, const std::string& text,
         Show(entry);
         return entry.piece;
     }
+    const Key key{text, pixelSize, asked, rgb};
+    if (auto job = rendering_.find(key); job != rendering_.end()) {
+        Rendered rendered = job->second.get();
+        rendering_.erase(job);
+        return Keep(key, rendered);
+    }
     TTF_Font* font = Font(pixelSize, 0);
     TTF_Font* rimFont = outline > 0 ? Font(pixelSize, outline) : nullptr;
     if (!font || (outline > 0 && !rimFont)) return {};
+    return Keep(key, Render(font, rimFont, text, outline, rgb));
+}
+
+TextCache::Rendered TextCache::Render(TTF_Font* font, TTF_Font* rimFont, const std::string& text, int outline,
+                                      uint32_t rgb) {
     const SDL_Color fill{Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb), 255};
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), fill);
-    if (!surface) return {};
-    if (rimFont) {
-        // The rim is the outlined glyphs in a dark ink; the letters go on top of it.
-        SDL_Surface* rim = TTF_RenderUTF8_Blended(rimFont, text.c_str(), SDL_Color{20, 12, 30, 200});
-        if (rim) {
-            SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
-            SDL_Rect at{outline, outline, surface->w, surface->h};
-            SDL_BlitSurface(surface, nullptr, rim, &at);
-            SDL_FreeSurface(surface);
-            surface = rim;
-        } else {
-            outline = 0;
-        }
+    if (!surface || !rimFont) return Rendered{surface, 0};
+    // The rim is the outlined glyphs in a dark ink; the letters go on top of it.
+    SDL_Surface* rim = TTF_RenderUTF8_Blended(rimFont, text.c_str(), SDL_Color{20, 12, 30, 200});
+    if (!rim) return Rendered{surface, 0};
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+    SDL_Rect at{outline, outline, surface->w, surface->h};
+    SDL_BlitSurface(surface, nullptr, rim, &at);
+    SDL_FreeSurface(surface);
+    return Rendered{rim, outline};
+}
+
+TextCache::Rendered TextCache::RenderAlone(const std::string& text, int pixelSize, int outline, uint32_t rgb) {
+    TTF_Font *font = nullptr, *rimFont = nullptr;
+    {
+        std::lock_guard lock(g_faces);
+        font = TTF_OpenFont(kFontFile, pixelSize);
+        rimFont = outline > 0 ? TTF_OpenFont(kFontFile, pixelSize) : nullptr;
+        if (rimFont) TTF_SetFontOutline(rimFont, outline);
     }
-    Entry entry{Piece{{}, surface->w, surface->h, rimFont ? outline : 0}, surface, nullptr, 0, frame_};
+    Rendered rendered;
+    if (font && (outline == 0 || rimFont)) rendered = Render(font, rimFont, text, outline, rgb);
+    {
+        std::lock_guard lock(g_faces);
+        if (font) TTF_CloseFont(font);
+        if (rimFont) TTF_CloseFont(rimFont);
+    }
+    SDL_TLSCleanup();  // SDL keeps an error buffer per thread
+    return rendered;
+}
+
+TextCache::Piece TextCache::Keep(const Key& key, Rendered rendered) {
+    SDL_Surface* surface = rendered.surface;
+    if (!surface) return {};
+    Entry entry{Piece{{}, surface->w, surface->h, rendered.rim}, surface, nullptr, 0, frame_};
     Show(entry);
     if (!entry.piece.region.texture) {
         Free(entry);
         return {};
     }
-    return pieces_.emplace(std::make_tuple(text, pixelSize, asked, rgb), entry).first->second.piece;
+    return pieces_.emplace(key, entry).first->second.piece;
+}
+
+bool TextCache::Prepare(SDL_Renderer* renderer, const std::string& text, int pixelSize, int outline, uint32_t rgb) {
+    if (renderer != owner_) {
+        Clear();
+        owner_ = renderer;
+    }
+    if (text.empty() || pixelSize <= 0) return true;  // nothing to wait for
+    if (auto it = pieces_.find(std::forward_as_tuple(text, pixelSize, outline, rgb)); it != pieces_.end()) {
+        it->second.lastUsed = frame_;
+        return true;
+    }
+    Key key{text, pixelSize, outline, rgb};
+    if (!rendering_.contains(key) && Started())
+        rendering_.emplace(key, std::async(std::launch::async, RenderAlone, text, pixelSize, outline, rgb));
+    return failed_;  // without SDL_ttf nothing is coming: draw (nothing) at once
+}
+
+void TextCache::PlatformEvents() {
+    for (auto it = rendering_.begin(); it != rendering_.end();) {
+        if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        Keep(it->first, it->second.get());
+        it = rendering_.erase(it);
+    }
 }
 
 void TextCache::EndOfFrame() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <future>
 #include <map>
 #include <string>
 #include <tuple>
@@ -35,13 +36,27 @@ public:
     // The text at that pixel size in an opaque colour (0xRRGGBB); outline > 0 bakes a dark rim of that many
     // pixels beneath it into the same texture, so a piece of text is one draw.
     Piece Get(SDL_Renderer* renderer, const std::string& text, int pixelSize, int outline = 0, uint32_t rgb = 0xFFFFFF);
-    int LineHeight(int pixelSize);  // 0 without a font
-    void EndOfFrame() override;     // frees pieces not used lately
+    // Whether that piece is ready to draw; when it is not, it is rendered on a worker thread (big
+    // outlined text takes milliseconds: too long for a frame) and ready from a later frame's event step.
+    bool Prepare(SDL_Renderer* renderer, const std::string& text, int pixelSize, int outline = 0,
+                 uint32_t rgb = 0xFFFFFF);
+    void PlatformEvents() override;  // takes in the pieces rendered on workers
+    int LineHeight(int pixelSize);   // 0 without a font
+    void EndOfFrame() override;      // frees pieces not used lately
     size_t pieceCount() const { return pieces_.size(); }
     unsigned texturesFreed() const { return freed_; }  // pieces' own textures freed so far
 
 private:
+    using Key = std::tuple<std::string, int, int, uint32_t>;
+    struct Rendered {
+        SDL_Surface* surface = nullptr;
+        int rim = 0;
+    };
     TTF_Font* Font(int pixelSize, int outline);
+    bool Started();  // SDL_ttf is up
+    static Rendered Render(TTF_Font* font, TTF_Font* rimFont, const std::string& text, int outline, uint32_t rgb);
+    static Rendered RenderAlone(const std::string& text, int pixelSize, int outline, uint32_t rgb);  // on a worker
+    Piece Keep(const Key& key, Rendered rendered);
     void Clear();
 
     struct Entry {
@@ -61,7 +76,8 @@ private:
     bool roomFull_ = false;  // clear the atlas room at the end of the frame
     std::map<std::pair<int, int>, TTF_Font*> fonts_;
     // Looked up without copying the text (std::less<> compares a tuple of references with the keys).
-    std::map<std::tuple<std::string, int, int, uint32_t>, Entry, std::less<>> pieces_;
+    std::map<Key, Entry, std::less<>> pieces_;
+    std::map<Key, std::future<Rendered>, std::less<>> rendering_;  // on workers
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "engine/Log.h"
@@ -80,6 +81,10 @@ TextureCache::~TextureCache() { Clear(); }
 
 void TextureCache::Clear() {
     ++cleared_;
+    for (auto& [file, read] : preparing_)
+        if (SDL_Surface* surface = read.get().surface) SDL_FreeSurface(surface);
+    preparing_.clear();
+    lasting_.clear();
     for (auto& [file, texture] : textures_)
         if (texture != placeholder_) SDL_DestroyTexture(texture);
     textures_.clear();
@@ -99,7 +104,7 @@ void TextureCache::Clear() {
 void TextureCache::SceneChanged() {
     bool freed = false;
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second == placeholder_) {
+        if (it->second == placeholder_ || lasting_.contains(it->first)) {
             ++it;
             continue;
         }
@@ -131,13 +136,51 @@ SDL_Texture* TextureCache::Get(const std::string& file, int level) {
     if (level > 0 && IsPlaceholder(Get(file))) return placeholder_;
     if (!atlasBuilt_) BuildAtlas(r);  // it knows the pictures packed with it
     const std::string path = AssetPath(file);
-    SDL_Texture* texture = Load(r, file, level);
+    SDL_Texture* texture = level == 0 && preparing_.contains(file) ? FinishPrepared(file) : Load(r, file, level);
     if (!texture) {
         Log::Error("Texture: cannot read '" + path + "' (" + IMG_GetError() + "); showing a placeholder");
         texture = Placeholder(r);
     }
     textures_.emplace(key, texture);
     return texture;
+}
+
+void TextureCache::Prepare(const std::string& file) {
+    SDL_Renderer* r = renderer();
+    if (!r || textures_.contains(file) || preparing_.contains(file)) return;
+    if (!atlasBuilt_) BuildAtlas(r);
+    if (regions_.contains(file)) return;  // in the sheet already
+    lasting_.insert(file);
+    const auto packed = packedOwn_.find(file);
+    std::optional<PackedAtlas::Own> rows;
+    if (packed != packedOwn_.end()) rows = packed->second;
+    preparing_.emplace(file, std::async(std::launch::async, [path = AssetPath(file), rows] {
+                           Read read = ReadPicture(path, rows ? &*rows : nullptr);
+                           if (!read.surface) read.error = IMG_GetError();
+                           SDL_TLSCleanup();  // SDL keeps an error buffer per thread
+                           return read;
+                       }));
+}
+
+void TextureCache::PlatformEvents() {
+    if (preparing_.empty()) return;
+    std::vector<std::string> ready;
+    for (auto& [file, read] : preparing_)
+        if (read.wait_for(std::chrono::seconds(0)) == std::future_status::ready) ready.push_back(file);
+    for (const std::string& file : ready) Get(file);
+}
+
+SDL_Texture* TextureCache::FinishPrepared(const std::string& file) {
+    auto it = preparing_.find(file);
+    Read read = it->second.get();
+    preparing_.erase(it);
+    SDL_Renderer* r = renderer();
+    if (!read.surface) IMG_SetError("%s", read.error.c_str());  // for the caller's log line
+    if (!r) {
+        if (read.surface) SDL_FreeSurface(read.surface);
+        return nullptr;
+    }
+    return Upload(r, read);
 }
 
 TextureRegion TextureCache::Region(const std::string& file, int level) {
@@ -315,24 +358,21 @@ void TextureCache::ForgetPlaced() {
     ++placedGeneration_;
 }
 
-SDL_Surface* TextureCache::Read(const std::string& file, bool* opaque) const {
-    if (auto packed = packedOwn_.find(file); packed != packedOwn_.end())
-        if (SDL_Surface* rows = PackedAtlas::Read(packed->second)) {
-            *opaque = packed->second.opaque;
-            return rows;
-        }
-    SDL_Surface* loaded = IMG_Load(AssetPath(file).c_str());
-    if (!loaded) return nullptr;
+TextureCache::Read TextureCache::ReadPicture(const std::string& path, const PackedAtlas::Own* packed) {
+    if (packed)
+        if (SDL_Surface* rows = PackedAtlas::Read(*packed)) return Read{rows, packed->opaque, {}};
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return {};
     // The renderer's own layout: the texture takes the pixels as they are.
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
-    if (argb) *opaque = Opaque(argb);
-    return argb;
+    return Read{argb, argb && Opaque(argb), {}};
 }
 
 SDL_Texture* TextureCache::Load(SDL_Renderer* r, const std::string& file, int level) const {
-    bool opaque = false;
-    SDL_Surface* surface = Read(file, &opaque);
+    const auto packed = packedOwn_.find(file);
+    Read read = ReadPicture(AssetPath(file), packed == packedOwn_.end() ? nullptr : &packed->second);
+    SDL_Surface* surface = read.surface;
     if (!surface) return nullptr;
     // A smaller copy for surfaces seen from afar: without mipmaps, a full-size texture shimmers there.
     if (level > 0) {
@@ -345,13 +385,19 @@ SDL_Texture* TextureCache::Load(SDL_Renderer* r, const std::string& file, int le
             SDL_FreeSurface(small);
         }
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(r, surface);
+    read.surface = surface;
+    return Upload(r, read);
+}
+
+SDL_Texture* TextureCache::Upload(SDL_Renderer* r, Read read) {
+    if (!read.surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(r, read.surface);
     if (texture) {
         // Opaque pictures (skies, grounds) skip blending: much cheaper on a software GPU.
-        SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(texture, read.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
-    SDL_FreeSurface(surface);
+    SDL_FreeSurface(read.surface);
     return texture;
 }
 

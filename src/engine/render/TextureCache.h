@@ -1,8 +1,10 @@
 #pragma once
+#include <future>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/Engine.h"
 #include "engine/render/PackedAtlas.h"
@@ -41,6 +43,12 @@ public:
     static constexpr int kMaxLevel = 3;  // smaller copies: half, quarter, eighth size
     // A texture of its own (level > 0: a copy that many halvings smaller); nullptr only without a renderer.
     SDL_Texture* Get(const std::string& file, int level = 0);
+    // Reads a picture with a texture of its own on a worker thread, so that the frame that first
+    // shows it only hands its pixels to the renderer (a PNG decoded inside a frame is a visible hitch).
+    // The texture is made at the next frame's event step (or at Get, which waits for the read) and,
+    // unlike the scenes' own pictures, outlives scene changes: it is for pictures any screen may show
+    // (the ads' creatives).
+    void Prepare(const std::string& file);
     // In the atlas when the file is one of its folders (the atlas has no smaller copies).
     TextureRegion Region(const std::string& file, int level = 0);
     TextureRegion White();  // a plain white patch of the atlas
@@ -61,12 +69,22 @@ public:
     // scene loads again what it shows. The atlas stays, as do the placeholders of missing files.
     void SceneChanged() override;
     size_t ownTextures() const { return textures_.size(); }
+    void PlatformEvents() override;  // makes the textures of prepared pictures that are read
 
 private:
+    struct Read {
+        SDL_Surface* surface = nullptr;
+        bool opaque = false;
+        std::string error;  // why there is none (SDL's error text is per thread)
+    };
     SDL_Renderer* renderer();
+    // Waits for a prepared picture's read and makes its texture (nullptr when it could not be read).
+    SDL_Texture* FinishPrepared(const std::string& file);
     // A picture below the asset folder: its packed rows when there are any, else the file decoded.
-    SDL_Surface* Read(const std::string& file, bool* opaque) const;
+    // Touches nothing of the cache, so a worker thread may call it.
+    static Read ReadPicture(const std::string& path, const PackedAtlas::Own* packed);
     SDL_Texture* Load(SDL_Renderer* renderer, const std::string& file, int level) const;
+    static SDL_Texture* Upload(SDL_Renderer* renderer, Read read);  // frees the surface
     SDL_Texture* Placeholder(SDL_Renderer* renderer);
     void BuildAtlas(SDL_Renderer* renderer);
     bool UsePacked(SDL_Renderer* renderer, const PackedAtlas& packed);  // the sheet packed with the assets
@@ -78,6 +96,8 @@ private:
     SDL_Renderer* owner_ = nullptr;  // the renderer the textures belong to
     SDL_Texture* placeholder_ = nullptr;
     std::unordered_map<std::string, SDL_Texture*> textures_;
+    std::unordered_map<std::string, std::future<Read>> preparing_;
+    std::unordered_set<std::string> lasting_;  // prepared: kept over scene changes
     bool atlasBuilt_ = false;
     SDL_Texture* atlas_ = nullptr;
     TextureRegion white_;

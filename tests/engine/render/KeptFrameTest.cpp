@@ -1,3 +1,4 @@
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -121,6 +122,44 @@ TEST_F(KeptFrameTest, EveryChangeShowsInTheNextFrame) {
     Rgb(0, 0);
     EXPECT_GT(kept().redrawnShare(), 0.0f);
     EXPECT_LT(kept().redrawnShare(), 0.3f) << "a small change redraws a small part";
+}
+
+// With still frames skipped (windowed play), a frame that would show the same pixels is neither copied
+// nor presented; a screenshot of it still holds the frame; the next change is shown at once.
+TEST_F(KeptFrameTest, AStillFrameIsNeitherDrawnNorPresentedUntilSomethingChanges) {
+    ASSERT_TRUE(opened);
+    window->SetSkipsStillFrames(true);
+    auto frame = [&] {
+        engine.Step(1.0f / 60.0f);
+        window->Present();
+        return !window->frameSkipped();
+    };
+    EXPECT_TRUE(frame()) << "the first frame";
+    EXPECT_TRUE(frame()) << "the sky and scenery kept once the view has held for a frame";
+    EXPECT_FALSE(frame());
+    EXPECT_FALSE(frame());
+    const std::string shot = ::testing::TempDir() + "still.png";
+    engine.Step(1.0f / 60.0f);
+    ASSERT_TRUE(window->SaveScreenshot(shot));
+    SDL_Surface* saved = IMG_Load(shot.c_str());
+    ASSERT_NE(saved, nullptr);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(saved, SDL_PIXELFORMAT_ARGB8888, 0);
+    const Uint32 middle = static_cast<const Uint32*>(argb->pixels)[90 * (argb->pitch / 4) + 160] & 0xFFFFFF;
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(saved);
+    EXPECT_EQ(middle, 0xFFFFFFu) << "the screenshot of a still frame shows the square";
+    window->Present();
+    EXPECT_FALSE(window->frameSkipped()) << "the screenshot's frame was drawn, so it is shown";
+    EXPECT_FALSE(frame());
+    square->color = {0.0f, 1.0f, 0.0f, 1.0f};
+    EXPECT_TRUE(frame()) << "a change is shown in the very next frame";
+    Uint32 pixel = 0;
+    const SDL_Rect one{160, 90, 1, 1};
+    SDL_RenderReadPixels(window->renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    EXPECT_EQ(pixel & 0xFFFFFF, 0x00FF00u);
+    EXPECT_FALSE(frame());
+    kite->transform().SetPosition({-3.0f, 0.0f, 10.0f});
+    EXPECT_TRUE(frame()) << "what moves in the scene counts as well";
 }
 
 // What moves under the UI stays under it, and is drawn afresh around it.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "FramePixel.h"
 #include "engine/GameObject.h"
 #include "engine/Window.h"
@@ -97,6 +99,46 @@ TEST_F(SceneRendererTest, MovingShapesAreDrawnOverTheScenery) {
     shape->size = {2.0f, 2.0f};
     shape->SetMaterial(Material::Make("Green", "", {0.0f, 1.0f, 0.0f, 1.0f}));
     EXPECT_EQ(RedBlue(160, 90), glm::ivec2(0, 0));
+}
+
+// While the view moves, the sky is drawn only above the rows that opaque scenery covers whole (here
+// two quads meeting in the middle, the lower half of the view); every pixel is still drawn. (A
+// software renderer, which may leave cracks where shapes meet, draws the whole sky.)
+TEST_F(SceneRendererTest, AMovingViewDrawsNoSkyUnderOpaqueSceneryAndLeavesNoPixelUnset) {
+    ASSERT_TRUE(opened);
+    scenery->gameObject().SetActive(false);
+    for (float x : {-20.0f, 20.0f}) {
+        GameObject& ground = engine.scene().CreateObject("Ground");
+        ground.transform().SetPosition({x, -5.0f, 10.0f});
+        auto* half = ground.AddComponent<Renderer>();
+        half->size = {40.0f, 10.0f};
+        half->isStatic = true;
+        half->SetMaterial(Material::Make("Green", "", {0.0f, 1.0f, 0.0f, 1.0f}));
+    }
+    Transform& camera = engine.Find("Camera")->transform();
+    SDL_Renderer* r = window->renderer();
+    SDL_RendererInfo info{};
+    ASSERT_EQ(SDL_GetRendererInfo(r, &info), 0);
+    const bool cut = info.flags & SDL_RENDERER_ACCELERATED;
+    for (int frame = 0; frame < 4; ++frame) {
+        camera.SetPosition({0.01f * float(frame % 2), 0.0f, 0.0f});
+        SDL_SetRenderDrawColor(r, 255, 0, 255, 255);  // what an unset pixel would show
+        SDL_RenderClear(r);
+        engine.Step(1.0f / 60.0f);
+        std::vector<Uint32> pixels(320 * 180);
+        ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 320 * 4), 0);
+        window->Present();
+        int unset = 0;
+        for (Uint32 p : pixels) unset += (p & 0xFFFFFF) == 0xFF00FFu;
+        EXPECT_EQ(unset, 0) << "frame " << frame;
+        EXPECT_EQ(pixels[10 * 320 + 160] & 0xFFFFFF, 0x0000FFu) << "the sky above";
+        EXPECT_EQ(pixels[170 * 320 + 160] & 0xFFFFFF, 0x00FF00u) << "the ground below";
+        const int rows = engine.module<SceneRenderer>().skyRows();
+        if (cut)
+            EXPECT_TRUE(rows > 88 && rows < 96) << rows << " rows of sky: none under the ground";
+        else
+            EXPECT_EQ(rows, 180);
+    }
 }
 
 }  // namespace

@@ -77,5 +77,36 @@ TEST(TextureCache, ANewSceneFreesTheLastOnesOwnTextures) {
     EXPECT_EQ(log.Count("env/none.png"), 1) << "a missing file still says so once";
 }
 
+// A picture prepared ahead is read on a worker: the frame that shows it only takes its texture, which
+// outlives scene changes (an ad may show on any screen). A missing one still shows the placeholder.
+TEST(TextureCache, APreparedPictureIsReadyAtTheNextFrameAndOutlivesScenes) {
+    Engine engine;
+    ASSERT_TRUE(engine.module<Window>().Open("test", 64, 64, false));
+    TextureCache& cache = engine.module<TextureCache>();
+    Log::Capture log;
+    cache.Prepare("ads/interstitial.png");
+    cache.Prepare("ads/no_such_ad.png");
+    EXPECT_EQ(cache.ownTextures(), 0u);
+    for (int i = 0; i < 200 && cache.ownTextures() < 2; ++i) {
+        SDL_Delay(5);
+        cache.PlatformEvents();
+    }
+    ASSERT_EQ(cache.ownTextures(), 2u) << "both reads came back without a Get";
+    SDL_Texture* ad = cache.Get("ads/interstitial.png");
+    int w = 0, h = 0;
+    ASSERT_EQ(SDL_QueryTexture(ad, nullptr, nullptr, &w, &h), 0);
+    EXPECT_EQ(w, 960);
+    EXPECT_EQ(h, 540);
+    EXPECT_TRUE(cache.IsPlaceholder(cache.Get("ads/no_such_ad.png")));
+    EXPECT_EQ(log.Count("no_such_ad.png"), 1);
+    cache.Get("sky/sky_1.png");
+    cache.SceneChanged();
+    EXPECT_EQ(cache.Get("ads/interstitial.png"), ad) << "kept over the scene change";
+    EXPECT_EQ(cache.ownTextures(), 2u) << "the sky went with its scene";
+    // Prepared and asked for at once: Get waits for the worker rather than reading the file again.
+    cache.Prepare("ads/rewarded.png");
+    EXPECT_FALSE(cache.IsPlaceholder(cache.Get("ads/rewarded.png")));
+}
+
 }  // namespace
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/Log.h"
+#include "engine/render/Aside.h"
 
 namespace engine {
 
@@ -185,7 +186,7 @@ bool TextCache::Prepare(SDL_Renderer* renderer, const std::string& text, int pix
     }
     Key key{text, pixelSize, outline, rgb};
     if (!rendering_.contains(key) && Started())
-        rendering_.emplace(key, std::async(std::launch::async, RenderAlone, text, pixelSize, outline, rgb));
+        rendering_.emplace(key, std::async(kAside, RenderAlone, text, pixelSize, outline, rgb));
     return failed_;  // without SDL_ttf nothing is coming: draw (nothing) at once
 }
 

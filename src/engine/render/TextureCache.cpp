@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Window.h"
 #include "engine/audio/Audio.h"
+#include "engine/render/Aside.h"
 
 namespace engine {
 
@@ -154,7 +155,7 @@ void TextureCache::Prepare(const std::string& file) {
     const auto packed = packedOwn_.find(file);
     std::optional<PackedAtlas::Own> rows;
     if (packed != packedOwn_.end()) rows = packed->second;
-    preparing_.emplace(file, std::async(std::launch::async, [path = AssetPath(file), rows] {
+    preparing_.emplace(file, std::async(kAside, [path = AssetPath(file), rows] {
                            Read read = ReadPicture(path, rows ? &*rows : nullptr);
                            if (!read.surface) read.error = IMG_GetError();
                            SDL_TLSCleanup();  // SDL keeps an error buffer per thread

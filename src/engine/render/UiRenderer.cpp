@@ -78,6 +78,19 @@ std::vector<TextRun> SplitDigits(const std::vector<TextRun>& runs) {
     return split;
 }
 
+// How a run of a text is rendered: the text cache's key besides the run's own text.
+struct PieceStyle {
+    int px, outline;
+    uint32_t rgb;
+};
+PieceStyle StyleOf(const Text& text, const TextRun& run, float scale) {
+    const int px = std::max(1, int(std::lround(run.size * scale)));
+    const SDL_Color c = GeometryBatch::ToColor(run.color);
+    return {px, text.outline ? std::max(1, px / 14) : 0, uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b};
+}
+
+bool IsDigit(const std::string& s) { return s.size() == 1 && s[0] >= '0' && s[0] <= '9'; }
+
 bool HasPicture(const GameObject& o, bool orChildren) {
     if (o.GetComponent<Image>() || o.GetComponent<RawImage>()) return true;
     if (orChildren)
@@ -155,6 +168,36 @@ void UiRenderer::Render() {
     if (overlay_) overlay_(f.batch, window->renderer(), f.scale);
     const unsigned revision = textures.revision() + engine_.module<TextCache>().texturesFreed();
     kept.Compose(window->renderer(), window->width(), window->height(), revision);
+}
+
+bool UiRenderer::PrepareTexts(const GameObject& root) {
+    auto* window = engine_.findModule<Window>();
+    if (!window || !window->open()) return true;
+    TextCache& cache = engine_.module<TextCache>();
+    const float scale = engine_.module<Ui>().CanvasScale();
+    bool ready = true;
+    auto prepare = [&](const std::string& piece, const PieceStyle& s) {
+        ready = cache.Prepare(window->renderer(), piece, s.px, s.outline, s.rgb) && ready;
+    };
+    std::vector<const GameObject*> open{&root};
+    while (!open.empty()) {
+        const GameObject* o = open.back();
+        open.pop_back();
+        for (const GameObject* child : o->children()) open.push_back(child);
+        const auto* text = o->GetComponent<Text>();
+        if (!text || text->text.empty()) continue;
+        for (const auto& runs : ParseRichText(text->text, text->fontSize, text->color))
+            for (const TextRun& run : SplitDigits(runs)) {
+                const PieceStyle style = StyleOf(*text, run, scale);
+                if (!IsDigit(run.text)) {
+                    prepare(run.text, style);
+                    continue;
+                }
+                // A number shown may change before it shows (a pay counted at the last moment).
+                for (char d = '0'; d <= '9'; ++d) prepare(std::string(1, d), style);
+            }
+    }
+    return ready;
 }
 
 void UiRenderer::Quad(Frame& f, const TextureRegion& texture, Rect r, glm::vec4 uv, glm::vec4 color, float roll,
@@ -267,11 +310,8 @@ void UiRenderer::DrawText(Frame& f, const Text& text) {
     for (const auto& runs : ParseRichText(text.text, text.fontSize, text.color)) {
         Line line;
         for (const TextRun& run : SplitDigits(runs)) {
-            const int px = std::max(1, int(std::lround(run.size * f.scale)));
-            const int outline = text.outline ? std::max(1, px / 14) : 0;
-            const SDL_Color c = GeometryBatch::ToColor(run.color);
-            const uint32_t rgb = uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
-            Placed placed{cache.Get(f.renderer, run.text, px, outline, rgb), run.color.a};
+            const PieceStyle style = StyleOf(text, run, f.scale);
+            Placed placed{cache.Get(f.renderer, run.text, style.px, style.outline, style.rgb), run.color.a};
             line.width += float(placed.piece.width - 2 * placed.piece.rim);
             line.height = std::max(line.height, float(placed.piece.height - 2 * placed.piece.rim));
             line.pieces.push_back(placed);

@@ -18,6 +18,7 @@ class RawImage;
 class Text;
 class Slider;
 class Joystick;
+class GameObject;
 
 // Draws the UI over the 3D scene, widget by widget in Ui::WidgetsInOrder(): images (with fill amounts
 // and rounded panels), raw images, texts, sliders, the joystick, then particles that live on the UI.
@@ -35,6 +36,10 @@ public:
     // Called each frame with the frame's batch after the last widget, before the frame is composed.
     using Overlay = std::function<void(GeometryBatch&, SDL_Renderer*, float canvasScale)>;
     void SetOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
+    // Renders on workers the texts of a part of the UI that is about to show (hidden or not), so its
+    // first frame does not render them; a number's other digits come too. Call it each frame until the
+    // part shows: that also keeps the pieces from being freed meanwhile. True when all are ready.
+    bool PrepareTexts(const GameObject& root);
 
 private:
     struct Frame;  // one frame's renderer, batch and scale

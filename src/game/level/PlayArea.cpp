@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/ProgressStore.h"
 #include "engine/audio/Audio.h"
+#include "engine/render/UiRenderer.h"
 #include "game/ads/ADS_GoogleMobileAdsController.h"
 #include "game/ads/AIO_Ads_Manager.h"
 #include "game/analytics/GameAnalytics_INIT_Script.h"
@@ -113,6 +114,7 @@ void PlayArea::Update() {
     if (IS_Gameover == 1 && !IS_Comp_Fail) TakeOutcome(true);
     if (IS_LVLComplete == 1 && !IS_Comp_Fail) TakeOutcome(false);
     if (full && !IS_Comp_Fail) TakeOutcome(false);
+    PrepareComingPanel();
     HandleBackKey();
 }
 
@@ -127,7 +129,19 @@ bool PlayArea::UpdateTargetBar() {
 
 void PlayArea::TakeOutcome(bool lost) {
     IS_Comp_Fail = true;
+    comingPanel_ = lost ? GameOver_Can : LevelUP_Can;
     StartRoutine(lost ? Delay_GameOver() : Delay_LevelComplete());
+}
+
+// The panel's texts are rendered aside during the wait: rendered in its first frame they took ~10 ms.
+void PlayArea::PrepareComingPanel() {
+    engine::GameObject* panel = comingPanel_.get();
+    if (panel == nullptr) return;
+    if (panel->activeSelf()) {
+        comingPanel_ = nullptr;
+        return;
+    }
+    if (auto* ui = engine().findModule<engine::UiRenderer>()) ui->PrepareTexts(*panel);
 }
 
 void PlayArea::HandleBackKey() {

@@ -89,6 +89,7 @@ private:
     void ApplyEnvironment();
     bool UpdateTargetBar();  // true when the bar is full
     void TakeOutcome(bool lost);
+    void PrepareComingPanel();
     int PayForCutKites(int minPerKite, int maxPerKite);
     static void ShowEarned(const engine::Ref<engine::Text>& label, int earned);
     int ShowResult(const engine::Ref<engine::GameObject>& panel, const engine::Ref<engine::Text>& earnedLabel,
@@ -106,6 +107,7 @@ private:
 
     int LVL_NO = 0;
     bool paused_ = false;
+    engine::Ref<engine::GameObject> comingPanel_;  // the result panel while its wait runs
 };
 
 }  // namespace game

@@ -210,5 +210,34 @@ TEST_F(UiRendererTest, TextStaysRightWhileNewTextFillsTheAtlas) {
     EXPECT_LT(Red(960, 540), 5);
 }
 
+// A hidden panel's texts are rendered aside before it shows, its number's digits too, so the frame
+// that shows it (with the number changed meanwhile) renders no piece of its own.
+TEST_F(UiRendererTest, PreparedPanelShowsWithoutRenderingText) {
+    ASSERT_TRUE(opened);
+    GameObject& panel = engine.scene().CreateObject("Panel");
+    panel.AddComponent<Widget>();
+    GameObject& label = engine.scene().CreateObject("Label", &panel);
+    auto* text = label.AddComponent<Text>();
+    text->text = "WON : <size=30>0</size>";
+    text->size = {600, 80};
+    panel.SetActive(false);
+    TextCache& texts = engine.module<TextCache>();
+    UiRenderer& ui = engine.module<UiRenderer>();
+    bool ready = ui.PrepareTexts(panel);
+    EXPECT_FALSE(ready) << "rendered on workers, not at once";
+    for (int frame = 0; frame < 400 && !ready; ++frame) {
+        SDL_Delay(5);
+        engine.Step(1.0f / 60.0f);
+        ready = ui.PrepareTexts(panel);
+    }
+    ASSERT_TRUE(ready);
+    const size_t prepared = texts.pieceCount();
+    EXPECT_EQ(prepared, 11u) << "the caption and ten digits";
+    text->text = "WON : <size=30>907</size>";
+    panel.SetActive(true);
+    EXPECT_GT(Red(960, 540), 200) << "the label shows";
+    EXPECT_EQ(texts.pieceCount(), prepared);
+}
+
 }  // namespace
 }  // namespace engine

@@ -78,7 +78,7 @@ bool WebGame::Start() {
         return false;
     }
     SDL_AddEventWatch(WatchEvents, this);
-    // The page's handle on the game, for what the browser tests read (WebInspector.cpp).
+    // The page's handle on the game, for what the browser tests read (WebTestProbe.cpp).
     EM_ASM({ Module.kiteduelGame = $0; }, this);
     harness_.Begin();  // no recording in the page: nothing to fail
     engine_->LoadScene(first);

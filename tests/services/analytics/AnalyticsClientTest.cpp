@@ -17,6 +17,7 @@
 #include "services/analytics/AnalyticsClient.h"
 #include "services/analytics/CollectorConnection.h"
 #include "services/analytics/EventQueue.h"
+#include "support/ReportingChild.h"
 #include "support/TempDir.h"
 #include "support/TestCollector.h"
 
@@ -582,12 +583,7 @@ TEST_F(AnalyticsClientTest, SessionsStartAndEndWithTheAppAndTheirLengths) {
 // closes the session the child died in.
 TEST_F(AnalyticsClientTest, AddsThatReturnedSurviveAKilledProcess) {
     constexpr int kAdds = 40;
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(ready[0]);
+    testsupport::ReportingChild child([&](int report) {
         AnalyticsClient::Options o = Options("http://127.0.0.1:" + std::to_string(TestCollector::FreePort()));
         now = kStart + 5;
         auto client = std::make_unique<AnalyticsClient>(o);
@@ -595,16 +591,13 @@ TEST_F(AnalyticsClientTest, AddsThatReturnedSurviveAKilledProcess) {
         for (int i = 0; i < kAdds; ++i)
             client->AddAdEvent(AdAction::Show, AdType::Banner, "KILLED_" + std::to_string(i), "P");
         const char done = 1;
-        if (write(ready[1], &done, 1) != 1) _exit(2);
+        if (write(report, &done, 1) != 1) _exit(2);
         for (;;) pause();
-    }
-    close(ready[1]);
+    });
+    ASSERT_TRUE(child.started());
     char done = 0;
-    ASSERT_EQ(read(ready[0], &done, 1), 1);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(ready[0]);
+    ASSERT_TRUE(child.Read(&done));
+    const int status = child.KillAndWait();
     ASSERT_TRUE(WIFSIGNALED(status));
 
     TestCollector collector(kGameKey, kSecret);
@@ -727,12 +720,7 @@ TEST_F(AnalyticsClientTest, TheIdentityOutlivesALostOrHeldQueueFile) {
 // A child process runs a session (the player's choice as given) well past its start, noting it alive
 // on a short timer, and is killed before it ends it.
 void AnalyticsClientTest::KillASession(bool allowed) {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(ready[0]);
+    testsupport::ReportingChild child([&](int report) {
         AnalyticsClient::Options o = Options("http://127.0.0.1:" + std::to_string(TestCollector::FreePort()));
         o.aliveInterval = 20ms;
         auto client = std::make_unique<AnalyticsClient>(o);
@@ -741,16 +729,13 @@ void AnalyticsClientTest::KillASession(bool allowed) {
         now = kStart + 95;
         std::this_thread::sleep_for(300ms);  // many notes
         const char done = 1;
-        if (write(ready[1], &done, 1) != 1) _exit(2);
+        if (write(report, &done, 1) != 1) _exit(2);
         for (;;) pause();
-    }
-    close(ready[1]);
+    });
+    ASSERT_TRUE(child.started());
     char done = 0;
-    ASSERT_EQ(read(ready[0], &done, 1), 1);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(ready[0]);
+    ASSERT_TRUE(child.Read(&done));
+    child.KillAndWait();
 }
 
 // An open session notes on a timer that it is alive, so a process killed long after its last event
